@@ -1,0 +1,16 @@
+#include <cstdio>
+#include <string>
+
+#include "platform/native_platform.h"
+#include "popup/popup_program.h"
+
+// The composition root: the backend this executable was built with, and the popup on it.
+int main() {
+  std::string error;
+  const auto platform = prank::CreateNativePlatform(error);
+  if (!platform) {
+    std::fprintf(stderr, "prank-popup: %s\n", error.c_str());
+    return 1;
+  }
+  return prank::RunPrankPopup(*platform);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/geometry.h"
+
+namespace prank {
+
+enum class MessageType : std::uint8_t {
+  Timer,         // a tick of the timer `timerId`
+  PointerMove,   // the pointer moved over the window (or anywhere, while captured)
+  ButtonDown,    // a pointer button went down over the window (or anywhere, while captured)
+  ButtonUp,      // a pointer button went up
+  CloseRequest,  // the window manager's close command: Alt+F4, a pager, a log-off
+  Quit,          // the quit request; `code` is the exit code it carries
+};
+
+enum class PointerButton : std::uint8_t { None, Left, Middle, Right };
+
+// One message of the program's queue. Pointer positions are in window pixels (counted from the
+// window's top-left corner), as the window stood when the input arrived.
+struct Message {
+  MessageType type = MessageType::Quit;
+  int timerId = 0;
+  Point point;
+  PointerButton button = PointerButton::None;
+  bool leftButtonDown = false;  // state of the left button at the time of the message
+  int code = 0;
+
+  friend bool operator==(const Message&, const Message&) = default;
+};
+
+}  // namespace prank

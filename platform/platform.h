@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/colour.h"
+#include "platform/geometry.h"
+#include "platform/message.h"
+
+namespace prank {
+
+// Receives every message that DispatchMessage delivers to the popup window. The program has one.
+class WindowHandler {
+ public:
+  virtual void HandleMessage(const Message& message) = 0;
+
+ protected:
+  ~WindowHandler() = default;
+};
+
+enum class CursorShape : std::uint8_t { Arrow, Hand };
+enum class TextLines : std::uint8_t { Single, Wrapped };
+
+// What the program needs of the system it runs on, with the meaning the program relies on.
+//
+// Threading and re-entry: everything is called on the one user-interface thread. DispatchMessage
+// runs the handler on the caller's stack, and the handler may call back into any operation here,
+// GetMessage and ShowMessageBox included; nested loops share the one queue and the one set of
+// timers.
+//
+// Messages follow the Windows rules: posted messages first, in order; then the quit request, which
+// is a flag rather than a queue entry and is reported only once no posted message is left; then
+// input in arrival order; then timer ticks, made only when nothing else is pending, one per timer
+// however late it is, its phase kept.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // ---- Messages
+  // Takes the next message, blocking while there is none. Returns false, with `out` holding the
+  // quit request, when the quit request is taken; only the main loop calls this for that.
+  virtual bool GetMessage(Message& out) = 0;
+  // Reports the next message without removing it and without blocking; false when none is pending.
+  // The quit request is reported as a message of type Quit and stays where it is.
+  virtual bool PeekMessage(Message& out) = 0;
+  // Delivers a message to the window handler. Messages for a destroyed window are dropped.
+  virtual void DispatchMessage(const Message& message) = 0;
+  virtual void PostQuitMessage(int code) = 0;
+  // Blocks until a message is pending or `timeoutMs` has passed, whichever comes first.
+  virtual void WaitMessage(std::uint32_t timeoutMs) = 0;
+
+  // ---- Timers and time
+  // Arms (or re-arms, restarting its phase) the periodic timer `id`: its first tick comes one full
+  // period later. Ignored once the window has been destroyed.
+  virtual void SetTimer(int id, std::uint32_t periodMs) = 0;
+  virtual void KillTimer(int id) = 0;
+  // Milliseconds since some fixed moment, wrapping after 2^32 - 1.
+  virtual std::uint32_t TickCount() = 0;
+
+  // ---- The program's own file
+  // The full path of the running executable, as bytes, however long.
+  virtual std::string ExecutablePath() = 0;
+  // The character that separates a path's folders on this system.
+  virtual char PathSeparator() = 0;
+
+  // ---- Screen and window. Sizes and positions are read afresh from the system at every call.
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
+  // Creates the program's one window: borderless, topmost, off the taskbar, hidden, at the centre
+  // of the screen. False when it cannot be created.
+  virtual bool CreateWindow(int width, int height, WindowHandler& handler) = 0;
+  // Destroys the window and cancels every timer. Nothing of the window is touched afterwards.
+  virtual void DestroyWindow() = 0;
+  virtual bool WindowExists() = 0;
+  // The window's outer rectangle on the screen, including moves made by the user.
+  virtual Rect WindowRect() = 0;
+  // Moves the window's top-left corner, keeping its size, without activating it. Both values are
+  // clamped to -32627..32627 first.
+  virtual void MoveWindow(int left, int top) = 0;
+  // Hides, or shows and activates, the window. Showing a visible window changes nothing.
+  virtual void ShowWindow(bool visible) = 0;
+  virtual bool IsWindowVisible() = 0;
+  // The window's outline as rectangles in window pixels; pixels outside it are neither drawn nor
+  // take pointer input.
+  virtual void SetOutline(const std::vector<Rect>& outline) = 0;
+  virtual void SetCursor(CursorShape shape) = 0;
+  // Pointer capture: while held, pointer messages come to the window wherever the pointer is.
+  virtual void SetCapture() = 0;
+  virtual void ReleaseCapture() = 0;
+  // Starts the interactive move of the window, as a press on a caption would: the window follows
+  // the pointer until the left button is released.
+  virtual void BeginInteractiveMove() = 0;
+  // Shows `area` (window pixels) of the window's face, a buffer of the window's size.
+  virtual void Present(const Bitmap& face, const Rect& area) = 0;
+  virtual void SetIcon(const Bitmap& icon) = 0;
+
+  // ---- Text
+  // Draws GBK text into `target` inside `box`, writing only inside `clip`, in `colour`, left
+  // aligned, with no background. Single: one line, centred vertically, cut at the right edge, no
+  // ellipsis. Wrapped: broken at word boundaries and at line breaks to the box's width, from the
+  // top, cut at the bottom. "&" is shown as itself.
+  virtual void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                        Colour colour, TextLines lines) = 0;
+
+  // ---- Message box
+  // Shows a message box with GBK `text` and `caption` and an OK button, and returns when it has
+  // been dismissed. Modal for the whole program: the window takes no pointer input while it is
+  // open, but every other message, timer ticks included, keeps being dispatched by its loop. A quit
+  // request ends the box and stays queued.
+  virtual void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) = 0;
+};
+
+}  // namespace prank

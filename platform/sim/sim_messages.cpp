@@ -1,0 +1,70 @@
+#include <limits>
+
+#include "platform/sim/sim_platform.h"
+
+namespace prank {
+
+SimPlatform::SimPlatform(SimConfig config) : config_(std::move(config)), queue_(*this) {}
+
+void SimPlatform::At(std::uint64_t atMs, std::function<void()> action) {
+  script_.emplace(atMs, std::move(action));
+}
+
+std::uint32_t SimPlatform::TickCount() {
+  return config_.startTick + static_cast<std::uint32_t>(now_);
+}
+
+bool SimPlatform::RunDueActions() {
+  bool ran = false;
+  while (!script_.empty() && script_.begin()->first <= now_) {
+    auto action = std::move(script_.begin()->second);
+    script_.erase(script_.begin());
+    action();
+    ran = true;
+  }
+  return ran;
+}
+
+void SimPlatform::CollectInput(MessageQueue&, std::optional<std::uint32_t> timeoutMs) {
+  if (RunDueActions() || timeoutMs == 0u) return;
+  const std::uint64_t until =
+      timeoutMs ? now_ + *timeoutMs : std::numeric_limits<std::uint64_t>::max();
+  if (!script_.empty() && script_.begin()->first <= until) {
+    now_ = script_.begin()->first;
+  } else if (timeoutMs) {
+    now_ = until;
+  } else {
+    throw SimStuck("the program blocks with nothing left that could wake it");
+  }
+  if (now_ > config_.limitMs) throw SimStuck("the program runs past the virtual time limit");
+  RunDueActions();
+}
+
+bool SimPlatform::GetMessage(Message& out) { return queue_.Get(out); }
+
+bool SimPlatform::PeekMessage(Message& out) { return queue_.Peek(out); }
+
+void SimPlatform::DispatchMessage(const Message& message) {
+  if (handler_ && message.type != MessageType::Quit) handler_->HandleMessage(message);
+}
+
+void SimPlatform::PostQuitMessage(int code) { queue_.PostQuit(code); }
+
+void SimPlatform::WaitMessage(std::uint32_t timeoutMs) { queue_.Wait(timeoutMs); }
+
+void SimPlatform::SetTimer(int id, std::uint32_t periodMs) {
+  if (handler_) queue_.SetTimer(id, periodMs);
+}
+
+void SimPlatform::KillTimer(int id) { queue_.KillTimer(id); }
+
+void SimPlatform::RequestClose() {
+  if (handler_) queue_.PostInput({.type = MessageType::CloseRequest});
+}
+
+void SimPlatform::SetScreenSize(int width, int height) {
+  config_.screenWidth = width;
+  config_.screenHeight = height;
+}
+
+}  // namespace prank

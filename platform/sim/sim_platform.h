@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/message_queue.h"
+#include "platform/platform.h"
+
+namespace prank {
+
+struct SimConfig {
+  std::uint32_t startTick = 0;  // the tick count at virtual time 0
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  std::string executablePath = "/sim/prank-popup";
+  // Virtual time past which the run is a failure (a program that never ends).
+  std::uint64_t limitMs = 10ull * 24 * 60 * 60 * 1000;
+};
+
+// Thrown when the program would block with nothing left that could ever wake it, or runs past its
+// virtual time limit.
+struct SimStuck : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct SimMessageBox {
+  std::string text;     // GBK, as the program passed it
+  std::string caption;  // GBK
+  std::uint64_t shownAt = 0;
+  std::optional<std::uint64_t> dismissedAt;
+};
+
+// A headless desktop in virtual time. The clock moves only while the program blocks, and then
+// jumps straight to the earliest of the next timer tick, the next scripted action and the waiter's
+// own time limit, so hours of the program's life pass in milliseconds. The window keeps real
+// state: position, visibility, outline, cursor, capture and the pixels last presented.
+//
+// Scripted actions run at their virtual time, from inside the program's wait, in the order they
+// were scheduled; they may call any of the scripting operations below.
+class SimPlatform final : public Platform, private InputSource {
+ public:
+  explicit SimPlatform(SimConfig config = {});
+
+  // ---- Scripting
+  void At(std::uint64_t atMs, std::function<void()> action);
+  void MovePointer(int screenX, int screenY);
+  void PressButton(PointerButton button);
+  void ReleaseButton(PointerButton button);
+  void RequestClose();
+  void SetScreenSize(int width, int height);
+  // Dismisses the most recently opened box that is still open.
+  void DismissMessageBox();
+  // From now on every box that opens is dismissed this long after it was shown; nullopt: only by
+  // DismissMessageBox.
+  void DismissBoxesAfter(std::optional<std::uint64_t> delayMs) { autoDismissMs_ = delayMs; }
+  void SetExecutablePath(std::string path) { config_.executablePath = std::move(path); }
+
+  // ---- Observation
+  std::uint64_t Now() const { return now_; }
+  Point PointerPosition() const { return pointer_; }
+  CursorShape Cursor() const { return cursor_; }
+  bool Captured() const { return captured_; }
+  bool Moving() const { return moving_; }
+  int Activations() const { return activations_; }
+  const std::vector<Rect>& Outline() const { return outline_; }
+  bool HasOutline() const { return outlineSet_; }
+  const Bitmap& Screen() const { return presented_; }  // the window's face as last presented
+  const Bitmap& Icon() const { return icon_; }
+  const std::vector<SimMessageBox>& MessageBoxes() const { return boxes_; }
+  int OpenMessageBoxes() const;
+  // True when a pointer at this screen point would be over the window (visible, inside its outline).
+  bool WindowAt(Point screen);
+
+  // ---- Platform
+  bool GetMessage(Message& out) override;
+  bool PeekMessage(Message& out) override;
+  void DispatchMessage(const Message& message) override;
+  void PostQuitMessage(int code) override;
+  void WaitMessage(std::uint32_t timeoutMs) override;
+  void SetTimer(int id, std::uint32_t periodMs) override;
+  void KillTimer(int id) override;
+  std::uint32_t TickCount() override;
+  std::string ExecutablePath() override { return config_.executablePath; }
+  char PathSeparator() override { return '/'; }
+  int ScreenWidth() override { return config_.screenWidth; }
+  int ScreenHeight() override { return config_.screenHeight; }
+  bool CreateWindow(int width, int height, WindowHandler& handler) override;
+  void DestroyWindow() override;
+  bool WindowExists() override { return handler_ != nullptr; }
+  Rect WindowRect() override { return window_; }
+  void MoveWindow(int left, int top) override;
+  void ShowWindow(bool visible) override;
+  bool IsWindowVisible() override { return visible_; }
+  void SetOutline(const std::vector<Rect>& outline) override;
+  void SetCursor(CursorShape shape) override { cursor_ = shape; }
+  void SetCapture() override { captured_ = handler_ != nullptr; }
+  void ReleaseCapture() override { captured_ = false; }
+  void BeginInteractiveMove() override;
+  void Present(const Bitmap& face, const Rect& area) override;
+  void SetIcon(const Bitmap& icon) override { icon_ = icon; }
+  void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                Colour colour, TextLines lines) override;
+  void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
+
+ private:
+  // InputSource
+  void CollectInput(MessageQueue& queue, std::optional<std::uint32_t> timeoutMs) override;
+  bool RunDueActions();
+  void PostPointer(MessageType type, PointerButton button);
+  bool TakesPointer(Point screen);
+
+  SimConfig config_;
+  MessageQueue queue_;
+  std::uint64_t now_ = 0;
+  std::multimap<std::uint64_t, std::function<void()>> script_;
+
+  WindowHandler* handler_ = nullptr;
+  Rect window_;
+  bool visible_ = false;
+  int activations_ = 0;
+  std::vector<Rect> outline_;
+  bool outlineSet_ = false;
+  Bitmap presented_;
+  Bitmap icon_;
+  CursorShape cursor_ = CursorShape::Arrow;
+
+  Point pointer_{-1, -1};
+  bool leftDown_ = false;
+  bool captured_ = false;
+  bool moving_ = false;
+  Point moveGrab_;  // the pointer's offset from the window's corner while moving
+
+  std::vector<SimMessageBox> boxes_;
+  std::optional<std::uint64_t> autoDismissMs_;
+};
+
+}  // namespace prank

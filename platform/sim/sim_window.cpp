@@ -1,0 +1,99 @@
+#include <algorithm>
+
+#include "platform/sim/sim_platform.h"
+
+namespace prank {
+
+namespace {
+
+constexpr int PositionLimit = 32627;
+
+int ClampPosition(int v) { return std::clamp(v, -PositionLimit, PositionLimit); }
+
+}  // namespace
+
+bool SimPlatform::CreateWindow(int width, int height, WindowHandler& handler) {
+  handler_ = &handler;
+  window_ = {(config_.screenWidth - width) / 2, (config_.screenHeight - height) / 2, width, height};
+  presented_ = Bitmap(width, height);
+  return true;
+}
+
+void SimPlatform::DestroyWindow() {
+  handler_ = nullptr;
+  visible_ = false;
+  captured_ = false;
+  moving_ = false;
+  queue_.KillAllTimers();
+}
+
+void SimPlatform::MoveWindow(int left, int top) {
+  if (!handler_) return;
+  window_.x = ClampPosition(left);
+  window_.y = ClampPosition(top);
+}
+
+void SimPlatform::ShowWindow(bool visible) {
+  if (!handler_ || visible == visible_) return;
+  visible_ = visible;
+  if (visible) ++activations_;
+}
+
+void SimPlatform::SetOutline(const std::vector<Rect>& outline) {
+  outline_ = outline;
+  outlineSet_ = true;
+}
+
+void SimPlatform::BeginInteractiveMove() {
+  if (!handler_ || !leftDown_) return;
+  moving_ = true;
+  moveGrab_ = {pointer_.x - window_.x, pointer_.y - window_.y};
+}
+
+void SimPlatform::Present(const Bitmap& face, const Rect& area) {
+  presented_.Blit(face, {0, 0}, area);
+}
+
+bool SimPlatform::WindowAt(Point screen) {
+  if (!handler_ || !visible_ || !window_.Contains(screen)) return false;
+  if (!outlineSet_) return true;
+  const Point local{screen.x - window_.x, screen.y - window_.y};
+  return std::any_of(outline_.begin(), outline_.end(),
+                     [&](const Rect& r) { return r.Contains(local); });
+}
+
+bool SimPlatform::TakesPointer(Point screen) { return captured_ || WindowAt(screen); }
+
+void SimPlatform::PostPointer(MessageType type, PointerButton button) {
+  queue_.PostInput({.type = type,
+                    .point = {pointer_.x - window_.x, pointer_.y - window_.y},
+                    .button = button,
+                    .leftButtonDown = leftDown_});
+}
+
+void SimPlatform::MovePointer(int screenX, int screenY) {
+  pointer_ = {screenX, screenY};
+  if (moving_) {
+    MoveWindow(screenX - moveGrab_.x, screenY - moveGrab_.y);
+    return;
+  }
+  if (TakesPointer(pointer_)) PostPointer(MessageType::PointerMove, PointerButton::None);
+}
+
+void SimPlatform::PressButton(PointerButton button) {
+  if (button == PointerButton::Left) leftDown_ = true;
+  if (TakesPointer(pointer_)) PostPointer(MessageType::ButtonDown, button);
+}
+
+void SimPlatform::ReleaseButton(PointerButton button) {
+  if (button == PointerButton::Left) {
+    leftDown_ = false;
+    if (moving_) {  // the end of an interactive move belongs to the move, not to the window
+      moving_ = false;
+      return;
+    }
+  }
+  if (TakesPointer(pointer_)) PostPointer(MessageType::ButtonUp, button);
+}
+
+}  // namespace prank
