@@ -13,8 +13,8 @@ Program::Program(Platform& platform) : platform_(platform) {}
 int Program::Run(AppWindow& window) {
   // Where the executable lives is known before anything else happens: the creation step reads the
   // texts appended to it.
-  const ExecutablePath path = SplitExecutablePath(platform_.ExecutablePath(),
-                                                  platform_.PathSeparator());
+  const ExecutablePath path =
+      SplitExecutablePath(platform_.ExecutablePath(), platform_.PathSeparator());
   executableDirectory_ = path.directory;
   executableFileName_ = path.fileName;
 
@@ -66,6 +66,8 @@ int Program::RegisterTimer(Timer& timer) {
   return nextTimerId_++;
 }
 
-void Program::UnregisterTimer(const Timer& timer) { std::erase(timers_, &timer); }
+void Program::UnregisterTimer(const Timer& timer) {
+  std::erase(timers_, &timer);
+}
 
 }  // namespace prank

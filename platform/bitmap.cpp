@@ -17,7 +17,8 @@ void Bitmap::Fill(const Rect& area, Pixel p) {
 }
 
 void Bitmap::Blit(const Bitmap& source, Point at, const Rect& clip) {
-  const Rect r = Rect{at.x, at.y, source.Width(), source.Height()}.Intersect(clip).Intersect(Bounds());
+  const Rect r =
+      Rect{at.x, at.y, source.Width(), source.Height()}.Intersect(clip).Intersect(Bounds());
   for (int y = r.y; y < r.Bottom(); ++y) {
     const Pixel* from = source.Row(y - at.y) + (r.x - at.x);
     std::copy_n(from, r.width, Row(y) + r.x);

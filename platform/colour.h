@@ -19,7 +19,9 @@ constexpr Pixel PixelFromColour(Colour c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-constexpr Colour ColourFromPixel(Pixel p) { return PixelFromColour(p & 0xFFFFFFu); }
+constexpr Colour ColourFromPixel(Pixel p) {
+  return PixelFromColour(p & 0xFFFFFFu);
+}
 
 constexpr Pixel MakePixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return (Pixel{r} << 16) | (Pixel{g} << 8) | Pixel{b};

@@ -94,11 +94,17 @@ void MessageQueue::Wait(std::optional<std::uint32_t> timeoutMs) {
   source_.CollectInput(*this, Shorter(timeoutMs, TimeToNextTimer(Now())));
 }
 
-void MessageQueue::Post(const Message& message) { posted_.push_back(message); }
+void MessageQueue::Post(const Message& message) {
+  posted_.push_back(message);
+}
 
-void MessageQueue::PostInput(const Message& message) { input_.push_back(message); }
+void MessageQueue::PostInput(const Message& message) {
+  input_.push_back(message);
+}
 
-void MessageQueue::PostQuit(int code) { quitCode_ = code; }
+void MessageQueue::PostQuit(int code) {
+  quitCode_ = code;
+}
 
 void MessageQueue::SetTimer(int id, std::uint32_t periodMs) {
   KillTimer(id);
@@ -110,6 +116,8 @@ void MessageQueue::KillTimer(int id) {
   std::erase_if(timers_, [id](const TimerEntry& t) { return t.id == id; });
 }
 
-void MessageQueue::KillAllTimers() { timers_.clear(); }
+void MessageQueue::KillAllTimers() {
+  timers_.clear();
+}
 
 }  // namespace prank

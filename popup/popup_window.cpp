@@ -10,7 +10,9 @@ PopupWindow::PopupWindow(Program& program)
   时钟2.OnTimer = [this] { FallTick(); };
 }
 
-bool PopupWindow::Create() { return platform_.CreateWindow(PopupWidth, PopupHeight, program_); }
+bool PopupWindow::Create() {
+  return platform_.CreateWindow(PopupWidth, PopupHeight, program_);
+}
 
 void PopupWindow::OnCreated() {
   SetLeft(platform_.ScreenWidth() - PopupLeftOffset);
@@ -23,14 +25,24 @@ void PopupWindow::PreTranslate(const Message&) {}
 
 void PopupWindow::HandlePointer(const Message&) {}
 
-int PopupWindow::Left() { return platform_.WindowRect().x; }
+int PopupWindow::Left() {
+  return platform_.WindowRect().x;
+}
 
-int PopupWindow::Top() { return platform_.WindowRect().y; }
+int PopupWindow::Top() {
+  return platform_.WindowRect().y;
+}
 
-void PopupWindow::SetLeft(int left) { platform_.MoveWindow(left, Top()); }
+void PopupWindow::SetLeft(int left) {
+  platform_.MoveWindow(left, Top());
+}
 
-void PopupWindow::SetTop(int top) { platform_.MoveWindow(Left(), top); }
+void PopupWindow::SetTop(int top) {
+  platform_.MoveWindow(Left(), top);
+}
 
-void PopupWindow::SetVisible(bool visible) { platform_.ShowWindow(visible); }
+void PopupWindow::SetVisible(bool visible) {
+  platform_.ShowWindow(visible);
+}
 
 }  // namespace prank

@@ -36,27 +36,38 @@ void SimPlatform::CollectInput(MessageQueue&, std::optional<std::uint32_t> timeo
   } else {
     throw SimStuck("the program blocks with nothing left that could wake it");
   }
+  ++blocks_;
   if (now_ > config_.limitMs) throw SimStuck("the program runs past the virtual time limit");
   RunDueActions();
 }
 
-bool SimPlatform::GetMessage(Message& out) { return queue_.Get(out); }
+bool SimPlatform::GetMessage(Message& out) {
+  return queue_.Get(out);
+}
 
-bool SimPlatform::PeekMessage(Message& out) { return queue_.Peek(out); }
+bool SimPlatform::PeekMessage(Message& out) {
+  return queue_.Peek(out);
+}
 
 void SimPlatform::DispatchMessage(const Message& message) {
   if (handler_ && message.type != MessageType::Quit) handler_->HandleMessage(message);
 }
 
-void SimPlatform::PostQuitMessage(int code) { queue_.PostQuit(code); }
+void SimPlatform::PostQuitMessage(int code) {
+  queue_.PostQuit(code);
+}
 
-void SimPlatform::WaitMessage(std::uint32_t timeoutMs) { queue_.Wait(timeoutMs); }
+void SimPlatform::WaitMessage(std::uint32_t timeoutMs) {
+  queue_.Wait(timeoutMs);
+}
 
 void SimPlatform::SetTimer(int id, std::uint32_t periodMs) {
   if (handler_) queue_.SetTimer(id, periodMs);
 }
 
-void SimPlatform::KillTimer(int id) { queue_.KillTimer(id); }
+void SimPlatform::KillTimer(int id) {
+  queue_.KillTimer(id);
+}
 
 void SimPlatform::RequestClose() {
   if (handler_) queue_.PostInput({.type = MessageType::CloseRequest});

@@ -20,6 +20,7 @@ struct SimConfig {
   std::string executablePath = "/sim/prank-popup";
   // Virtual time past which the run is a failure (a program that never ends).
   std::uint64_t limitMs = 10ull * 24 * 60 * 60 * 1000;
+  bool windowCreationFails = false;
 };
 
 // Thrown when the program would block with nothing left that could ever wake it, or runs past its
@@ -62,6 +63,8 @@ class SimPlatform final : public Platform, private InputSource {
 
   // ---- Observation
   std::uint64_t Now() const { return now_; }
+  // How often the program has blocked and let the clock move: a busy loop would never block.
+  int Blocks() const { return blocks_; }
   Point PointerPosition() const { return pointer_; }
   CursorShape Cursor() const { return cursor_; }
   bool Captured() const { return captured_; }
@@ -73,7 +76,8 @@ class SimPlatform final : public Platform, private InputSource {
   const Bitmap& Icon() const { return icon_; }
   const std::vector<SimMessageBox>& MessageBoxes() const { return boxes_; }
   int OpenMessageBoxes() const;
-  // True when a pointer at this screen point would be over the window (visible, inside its outline).
+  // True when a pointer at this screen point would be over the window (visible, inside its
+  // outline).
   bool WindowAt(Point screen);
 
   // ---- Platform
@@ -117,6 +121,7 @@ class SimPlatform final : public Platform, private InputSource {
   SimConfig config_;
   MessageQueue queue_;
   std::uint64_t now_ = 0;
+  int blocks_ = 0;
   std::multimap<std::uint64_t, std::function<void()>> script_;
 
   WindowHandler* handler_ = nullptr;

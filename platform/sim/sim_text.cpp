@@ -2,7 +2,7 @@
 
 namespace prank {
 
-void SimPlatform::DrawText(Bitmap&, const Rect&, const Rect&, std::string_view, Colour,
-                           TextLines) {}
+void SimPlatform::DrawText(Bitmap&, const Rect&, const Rect&, std::string_view, Colour, TextLines) {
+}
 
 }  // namespace prank

@@ -8,11 +8,14 @@ namespace {
 
 constexpr int PositionLimit = 32627;
 
-int ClampPosition(int v) { return std::clamp(v, -PositionLimit, PositionLimit); }
+int ClampPosition(int v) {
+  return std::clamp(v, -PositionLimit, PositionLimit);
+}
 
 }  // namespace
 
 bool SimPlatform::CreateWindow(int width, int height, WindowHandler& handler) {
+  if (config_.windowCreationFails) return false;
   handler_ = &handler;
   window_ = {(config_.screenWidth - width) / 2, (config_.screenHeight - height) / 2, width, height};
   presented_ = Bitmap(width, height);
@@ -62,7 +65,9 @@ bool SimPlatform::WindowAt(Point screen) {
                      [&](const Rect& r) { return r.Contains(local); });
 }
 
-bool SimPlatform::TakesPointer(Point screen) { return captured_ || WindowAt(screen); }
+bool SimPlatform::TakesPointer(Point screen) {
+  return captured_ || WindowAt(screen);
+}
 
 void SimPlatform::PostPointer(MessageType type, PointerButton button) {
   queue_.PostInput({.type = type,

@@ -20,8 +20,12 @@ class ManualSource final : public InputSource {
   int collects = 0;
 };
 
-Message Posted(int code) { return {.type = MessageType::Timer, .timerId = -1, .code = code}; }
-Message Input(int x) { return {.type = MessageType::PointerMove, .point = {x, 0}}; }
+Message Posted(int code) {
+  return {.type = MessageType::Timer, .timerId = -1, .code = code};
+}
+Message Input(int x) {
+  return {.type = MessageType::PointerMove, .point = {x, 0}};
+}
 
 std::vector<Message> Drain(MessageQueue& queue) {
   std::vector<Message> taken;
