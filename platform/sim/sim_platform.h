@@ -10,6 +10,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/platform.h"
+#include "platform/text/pango_text.h"
 
 namespace prank {
 
@@ -142,6 +143,8 @@ class SimPlatform final : public Platform, private InputSource {
 
   std::vector<SimMessageBox> boxes_;
   std::optional<std::uint64_t> autoDismissMs_;
+
+  PangoTextDrawer text_;
 };
 
 }  // namespace prank

@@ -2,7 +2,9 @@
 
 namespace prank {
 
-void SimPlatform::DrawText(Bitmap&, const Rect&, const Rect&, std::string_view, Colour, TextLines) {
+void SimPlatform::DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                           Colour colour, TextLines lines) {
+  text_.Draw(target, box, clip, gbk, colour, lines);
 }
 
 }  // namespace prank

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/platform.h"
 
 namespace prank {
+
+// The space a text takes when laid out without wrapping, one line per line break.
+struct TextSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const TextSize&, const TextSize&) = default;
+};
 
 // Draws GBK text with Pango into our pixel buffers, as Platform::DrawText describes, in a CJK font
 // at 12 pixels. Holds the font set-up between calls; one per backend.
@@ -18,9 +26,12 @@ class PangoTextDrawer {
   void Draw(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk, Colour colour,
             TextLines lines);
 
+  // For windows that size themselves to their text, such as the message box.
+  TextSize Measure(std::string_view gbk);
+
  private:
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace prank

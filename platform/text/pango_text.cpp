@@ -1,0 +1,153 @@
+#include "platform/text/pango_text.h"
+
+#include <pango/pangocairo.h>
+
+#include <string>
+
+#include "platform/gbk.h"
+
+namespace prank {
+namespace {
+
+// The Sharp face carries hand-tuned 12-pixel bitmaps, the nearest thing to a classic Windows UI
+// font; the others are outline fallbacks for systems without it.
+constexpr const char* kFontFamilies =
+    "WenQuanYi Zen Hei Sharp,WenQuanYi Zen Hei,Noto Sans CJK SC,Droid Sans Fallback,sans-serif";
+constexpr int kFontPixels = 12;
+constexpr int kNoWrap = -1;
+
+struct GObjectUnref {
+  void operator()(void* object) const { g_object_unref(object); }
+};
+struct FontDescriptionFree {
+  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+};
+
+// The text as Pango shows it: UTF-8, ending where a stored text would end, and on one line the
+// line breaks dropped, since a one-line label never starts a new line.
+std::string DisplayText(std::string_view gbk, TextLines lines) {
+  std::string utf8 = GbkToUtf8(gbk);
+  if (lines == TextLines::Single)
+    std::erase_if(utf8, [](char c) { return c == '\r' || c == '\n'; });
+  if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) {
+    gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
+    utf8 = valid;
+    g_free(valid);
+  }
+  return utf8;
+}
+
+double Channel(Colour colour, int shift) {
+  return ((colour >> shift) & 0xFFu) / 255.0;
+}
+
+}  // namespace
+
+struct PangoTextDrawer::State {
+  std::unique_ptr<PangoFontMap, GObjectUnref> fontMap;
+  std::unique_ptr<PangoContext, GObjectUnref> context;
+  std::unique_ptr<PangoLayout, GObjectUnref> layout;
+  std::unique_ptr<PangoFontDescription, FontDescriptionFree> font;
+
+  // What the layout holds now: labels are redrawn with the same text far more often than they
+  // change it, so an unchanged text skips conversion and shaping.
+  std::string gbk;
+  TextLines lines = TextLines::Single;
+  int wrapWidth = kNoWrap;
+  bool laidOut = false;
+
+  // Lays `gbk` out, wrapped to `width` pixels or not wrapped at all (kNoWrap).
+  PangoLayout* LayOut(std::string_view text, TextLines mode, int width) {
+    if (!laidOut || text != gbk || mode != lines || width != wrapWidth) {
+      const std::string utf8 = DisplayText(text, mode);
+      pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
+      pango_layout_set_width(layout.get(), width == kNoWrap ? -1 : width * PANGO_SCALE);
+      gbk.assign(text);
+      lines = mode;
+      wrapWidth = width;
+      laidOut = true;
+    }
+    return layout.get();
+  }
+};
+
+PangoTextDrawer::PangoTextDrawer() : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.fontMap.reset(pango_cairo_font_map_new());
+  s.context.reset(pango_font_map_create_context(s.fontMap.get()));
+
+  // No antialiasing and full hinting: the bitmap strikes come out as they were drawn, and outline
+  // fallbacks stay as crisp as a classic UI font rather than blurring at this small size.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(s.context.get(), options);
+  cairo_font_options_destroy(options);
+  // The texts are Chinese: this picks Simplified glyph forms and CJK fonts for fallback.
+  pango_context_set_language(s.context.get(), pango_language_from_string("zh-cn"));
+  pango_context_set_base_dir(s.context.get(), PANGO_DIRECTION_LTR);
+
+  s.font.reset(pango_font_description_new());
+  pango_font_description_set_family(s.font.get(), kFontFamilies);
+  pango_font_description_set_absolute_size(s.font.get(), kFontPixels * PANGO_SCALE);
+
+  s.layout.reset(pango_layout_new(s.context.get()));
+  pango_layout_set_font_description(s.layout.get(), s.font.get());
+  pango_layout_set_auto_dir(s.layout.get(), FALSE);
+  pango_layout_set_alignment(s.layout.get(), PANGO_ALIGN_LEFT);
+  pango_layout_set_wrap(s.layout.get(), PANGO_WRAP_WORD);
+  pango_layout_set_ellipsize(s.layout.get(), PANGO_ELLIPSIZE_NONE);
+}
+
+PangoTextDrawer::~PangoTextDrawer() = default;
+
+void PangoTextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                           Colour colour, TextLines lines) {
+  const Rect area = box.Intersect(clip).Intersect(target.Bounds());
+  const std::string_view text = gbk.substr(0, gbk.find('\0'));
+  if (area.Empty() || text.empty()) return;
+
+  PangoLayout* layout =
+      state_->LayOut(text, lines, lines == TextLines::Wrapped ? box.width : kNoWrap);
+  int top = box.y;
+  if (lines == TextLines::Single) {
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    top = box.y + (box.height - logical.height) / 2;
+  }
+
+  // The surface covers exactly the pixels we may write, so nothing outside them can change.
+  // An RGB24 pixel is a native-endian 32-bit 0x??RRGGBB word, the layout of our Pixel; the
+  // bitmap's rows are whole Pixels, so its stride meets Cairo's 4-byte alignment.
+  const int stride = target.Width() * static_cast<int>(sizeof(Pixel));
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(target.Row(area.y) + area.x), CAIRO_FORMAT_RGB24, area.width,
+      area.height, stride);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -area.x, -area.y);
+    cairo_set_source_rgb(cr, Channel(colour, 0), Channel(colour, 8), Channel(colour, 16));
+    cairo_move_to(cr, box.x, top);
+    pango_cairo_show_layout(cr, layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+  }
+  cairo_surface_destroy(surface);
+
+  // Cairo may fill the unused top byte; our pixels keep it zero so that they compare as values.
+  for (int y = area.y; y < area.Bottom(); ++y) {
+    Pixel* row = target.Row(y);
+    for (int x = area.x; x < area.Right(); ++x) row[x] &= 0x00FFFFFFu;
+  }
+}
+
+TextSize PangoTextDrawer::Measure(std::string_view gbk) {
+  const std::string_view text = gbk.substr(0, gbk.find('\0'));
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(state_->LayOut(text, TextLines::Wrapped, kNoWrap), nullptr,
+                                 &logical);
+  return {logical.width, logical.height};
+}
+
+}  // namespace prank

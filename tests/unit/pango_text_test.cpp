@@ -1,0 +1,328 @@
+#include "platform/text/pango_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace prank {
+namespace {
+
+using namespace std::string_literals;  // texts with a zero byte inside
+
+constexpr Pixel kPaper = 0x00FFFFFF;
+constexpr Colour kBlue = 0x00C06000;
+const Rect kEverywhere{-1000, -1000, 4000, 4000};
+
+// GBK: 你也想这样整蛊你的朋友吗？ and 我 and 第一行.
+const std::string kQuestion =
+    "\xC4\xE3\xD2\xB2\xCF\xEB\xD5\xE2\xD1\xF9\xD5\xFB\xB9\xC6\xC4\xE3\xB5\xC4\xC5\xF3\xD3\xD1\xC2"
+    "\xF0\xA3\xBF";
+const std::string kNi = "\xC4\xE3";
+const std::string kWo = "\xCE\xD2";
+const std::string kFirstLine = "\xB5\xDA\xD2\xBB\xD0\xD0";
+const std::string kMixed = kQuestion + " The quick brown fox jumps over the lazy dog & friends.";
+
+struct Ink {
+  Rect bounds;  // the smallest rectangle holding every changed pixel; empty when none changed
+  int count = 0;
+};
+
+Ink InkOf(const Bitmap& drawn, const Bitmap& before) {
+  Ink ink;
+  int left = drawn.Width(), top = drawn.Height(), right = 0, bottom = 0;
+  for (int y = 0; y < drawn.Height(); ++y) {
+    for (int x = 0; x < drawn.Width(); ++x) {
+      if (drawn.At(x, y) == before.At(x, y)) continue;
+      ++ink.count;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (ink.count > 0) ink.bounds = {left, top, right - left, bottom - top};
+  return ink;
+}
+
+// A paper where every pixel differs from its neighbours, so that any write shows.
+Bitmap PatternedPaper(int width, int height) {
+  Bitmap paper(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      paper.Set(x, y, static_cast<Pixel>(x * 977 + y * 131071) & 0xFFFFFFu);
+  }
+  return paper;
+}
+
+class PangoTextTest : public testing::Test {
+ protected:
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 200;
+
+  Bitmap Draw(const Rect& box, std::string_view text, TextLines lines,
+              const Rect& clip = kEverywhere, Colour colour = kBlue) {
+    Bitmap canvas(kWidth, kHeight, kPaper);
+    drawer_.Draw(canvas, box, clip, text, colour, lines);
+    return canvas;
+  }
+  // Several texts drawn onto one paper, each in its own box.
+  Bitmap DrawAll(const std::vector<std::pair<Rect, std::string>>& pieces, TextLines lines) {
+    Bitmap canvas(kWidth, kHeight, kPaper);
+    for (const auto& [box, text] : pieces)
+      drawer_.Draw(canvas, box, kEverywhere, text, kBlue, lines);
+    return canvas;
+  }
+  static Ink InkOf(const Bitmap& drawn) {
+    return prank::InkOf(drawn, Bitmap(drawn.Width(), drawn.Height(), kPaper));
+  }
+  int LineHeight() { return drawer_.Measure("A").height; }
+
+  PangoTextDrawer drawer_;
+};
+
+TEST_F(PangoTextTest, WritesOnlyInsideTheBoxAndTheClip) {
+  struct Case {
+    const char* name;
+    Rect box;
+    Rect clip;
+    TextLines lines;
+  };
+  const Case cases[] = {
+      {"clip inside the box", {10, 10, 200, 40}, {30, 15, 60, 20}, TextLines::Single},
+      {"box hanging off the top left", {-20, -5, 200, 40}, kEverywhere, TextLines::Single},
+      {"clip hanging off the bottom right",
+       {10, 10, 300, 40},
+       {120, 25, 400, 400},
+       TextLines::Single},
+      {"wrapped, box lower than its lines", {5, 5, 90, 20}, kEverywhere, TextLines::Wrapped},
+      {"wrapped, clip across two lines", {5, 5, 90, 100}, {20, 12, 50, 16}, TextLines::Wrapped},
+      {"box hanging off the bottom right", {250, 190, 200, 40}, kEverywhere, TextLines::Wrapped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bitmap before = PatternedPaper(kWidth, kHeight);
+    Bitmap canvas = before;
+    drawer_.Draw(canvas, c.box, c.clip, kMixed, kBlue, c.lines);
+
+    const Rect writable = c.box.Intersect(c.clip);
+    const Ink ink = prank::InkOf(canvas, before);
+    EXPECT_GT(ink.count, 0);
+    EXPECT_EQ(ink.bounds.Intersect(writable), ink.bounds);
+  }
+}
+
+TEST_F(PangoTextTest, DrawsNothingWhenBoxAndClipDoNotMeet) {
+  const Bitmap before = PatternedPaper(kWidth, kHeight);
+  for (const Rect clip : {Rect{0, 0, 10, 10}, Rect{}, Rect{50, 50, 0, 20}}) {
+    Bitmap canvas = before;
+    drawer_.Draw(canvas, {20, 20, 200, 40}, clip, kMixed, kBlue, TextLines::Wrapped);
+    EXPECT_EQ(canvas, before);
+  }
+}
+
+TEST_F(PangoTextTest, InkIsExactlyTheTextColour) {
+  // Distinct channels catch a red/blue swap between 0x00BBGGRR colours and 0x00RRGGBB pixels.
+  for (const Colour colour : {kBlue, Colour{0x00FF8800}, Colour{0x000000FF}, Colour{0}}) {
+    SCOPED_TRACE(colour);
+    const Bitmap drawn = Draw({4, 4, 300, 100}, kMixed, TextLines::Wrapped, kEverywhere, colour);
+    int inked = 0;
+    for (const Pixel p : drawn.Pixels()) {
+      if (p == kPaper) continue;
+      ++inked;
+      ASSERT_EQ(p, PixelFromColour(colour));
+    }
+    EXPECT_GT(inked, 100);
+  }
+}
+
+TEST_F(PangoTextTest, OneLineIsCutAtTheRightEdgeWithoutEllipsis) {
+  const std::string title = kQuestion + " & " + kQuestion;
+  const Bitmap wide = Draw({4, 2, 600, 24}, title, TextLines::Single);
+  ASSERT_GT(InkOf(wide).bounds.Right(), 104);
+
+  Bitmap expected = wide;
+  expected.Fill({104, 0, kWidth, kHeight}, kPaper);
+  EXPECT_EQ(Draw({4, 2, 100, 24}, title, TextLines::Single), expected);
+}
+
+TEST_F(PangoTextTest, OneLineIsCentredVerticallyRoundingTowardZero) {
+  const int lineHeight = drawer_.Measure(kMixed).height;
+  ASSERT_GE(lineHeight, 12);
+  ASSERT_LE(lineHeight, 20);
+  for (const int height : {24, 74, lineHeight, lineHeight + 1, lineHeight + 3, lineHeight - 5, 3}) {
+    SCOPED_TRACE(height);
+    const Rect box{6, 40, 300, height};
+    const int top = box.y + (height - lineHeight) / 2;
+    EXPECT_EQ(Draw(box, kMixed, TextLines::Single),
+              Draw({box.x, top, box.width, lineHeight}, kMixed, TextLines::Single, box));
+  }
+  // The line itself keeps its ink inside its own height.
+  const Rect line{6, 40, 300, lineHeight};
+  const Ink ink = InkOf(Draw(line, kMixed, TextLines::Single));
+  EXPECT_EQ(ink.bounds.Intersect(line), ink.bounds);
+}
+
+TEST_F(PangoTextTest, OneLineDoesNotBreakAtLineBreaks) {
+  const Ink joined = InkOf(Draw({4, 40, 300, 24}, "AB" + kNi + "CD", TextLines::Single));
+  const Ink first = InkOf(Draw({4, 40, 300, 24}, "AB", TextLines::Single));
+  for (const char* lineBreak : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(lineBreak));
+    const Ink broken = InkOf(
+        Draw({4, 40, 300, 24}, "AB" + std::string(lineBreak) + kNi + "CD", TextLines::Single));
+    EXPECT_EQ(broken.bounds.y, joined.bounds.y);
+    EXPECT_EQ(broken.bounds.height, joined.bounds.height);
+    EXPECT_GT(broken.bounds.width, first.bounds.width + 12);
+  }
+}
+
+TEST_F(PangoTextTest, WrappedTextStartsAtTheTopOfItsBox) {
+  const std::string body = kQuestion + "\r\nabc";
+  const Rect box{16, 46, 216, 74};
+  const Bitmap drawn = Draw(box, body, TextLines::Wrapped);
+  // Spare height below the text changes nothing: the text is not centred.
+  EXPECT_EQ(drawn, Draw({box.x, box.y, box.width, 150}, body, TextLines::Wrapped));
+  const Ink ink = InkOf(drawn);
+  EXPECT_GE(ink.bounds.y, box.y);
+  EXPECT_LT(ink.bounds.y, box.y + LineHeight() / 2);
+}
+
+TEST_F(PangoTextTest, WrappedTextStartsANewLineAtEachLineBreak) {
+  struct Case {
+    const char* lineBreak;
+    int linesDown;
+  };
+  const int line = LineHeight();
+  for (const Case c : {Case{"\r\n", 1}, Case{"\n", 1}, Case{"\r\n\r\n", 2}}) {
+    SCOPED_TRACE(testing::PrintToString(c.lineBreak));
+    const Rect box{10, 8, 216, 150};
+    const Rect below{box.x, box.y + c.linesDown * line, box.width, box.height - c.linesDown * line};
+    EXPECT_EQ(Draw(box, kFirstLine + c.lineBreak + "second line", TextLines::Wrapped),
+              DrawAll({{box, kFirstLine}, {below, "second line"}}, TextLines::Wrapped));
+  }
+}
+
+TEST_F(PangoTextTest, WrappedTextBreaksBetweenWords) {
+  // Room for "hello wor": breaking between characters would leave "ld" for the second line.
+  const Rect box{10, 8, drawer_.Measure("hello wor").width, 100};
+  const Rect below{box.x, box.y + LineHeight(), box.width, box.height - LineHeight()};
+  EXPECT_EQ(Draw(box, "hello world", TextLines::Wrapped),
+            DrawAll({{box, "hello"}, {below, "world"}}, TextLines::Wrapped));
+}
+
+TEST_F(PangoTextTest, WrappedTextKeepsEveryGlyphWithinTheWidth) {
+  // CJK text may break between any two characters, Latin text between words; either way nothing is
+  // lost at the right edge: the wrapped lines carry the same ink as the text on one long line.
+  const std::string cjk = kQuestion + kQuestion + kQuestion;
+  const std::string latin = "Would you like to play the same trick on your friends? Call me.";
+  for (const std::string& text : {cjk, latin, kMixed}) {
+    SCOPED_TRACE(text);
+    const Rect box{16, 10, 100, 180};
+    const Ink wrapped = InkOf(Draw(box, text, TextLines::Wrapped));
+    Bitmap longPaper(3000, 40, kPaper);
+    drawer_.Draw(longPaper, {0, 10, 3000, 24}, kEverywhere, text, kBlue, TextLines::Single);
+    const Ink oneLine = InkOf(longPaper);
+    ASSERT_GT(oneLine.bounds.width, box.width);  // one long line would not fit
+    EXPECT_EQ(wrapped.count, oneLine.count);
+    EXPECT_EQ(wrapped.bounds.Intersect(box), wrapped.bounds);
+    EXPECT_GE(wrapped.bounds.height, 2 * LineHeight());
+  }
+}
+
+TEST_F(PangoTextTest, WrappedTextIsCutAtTheBottomEdge) {
+  const std::string text = kQuestion + kQuestion + kQuestion;
+  const Rect tall{16, 10, 100, 180};
+  const Rect low{16, 10, 100, LineHeight() + 5};  // one line and the top of the next
+  const Bitmap cut = Draw(low, text, TextLines::Wrapped);
+  EXPECT_EQ(cut, Draw(tall, text, TextLines::Wrapped, low));
+  EXPECT_GT(InkOf(cut).bounds.Bottom(), low.y + LineHeight());  // the second line shows in part
+}
+
+TEST_F(PangoTextTest, AmpersandIsShownAsItself) {
+  const Rect box{4, 4, 300, 24};
+  EXPECT_GT(InkOf(Draw(box, "&", TextLines::Single)).count, 0);
+  EXPECT_GT(InkOf(Draw(box, "a&b", TextLines::Single)).bounds.width,
+            InkOf(Draw(box, "ab", TextLines::Single)).bounds.width);
+  EXPECT_GT(InkOf(Draw(box, "&&", TextLines::Single)).bounds.width,
+            InkOf(Draw(box, "&", TextLines::Single)).bounds.width);
+}
+
+TEST_F(PangoTextTest, GbkDoubleByteCharactersDrawAsOneCharacterEach) {
+  const Rect box{4, 4, 300, 24};
+  const Bitmap ni = Draw(box, kNi, TextLines::Single);
+  EXPECT_GT(InkOf(ni).count, 20);
+  EXPECT_NE(ni, Draw(box, kWo, TextLines::Single));
+  EXPECT_NE(ni, Draw(box, "\xFF", TextLines::Single));  // not the replacement for a bad byte
+
+  // Two of them are that one character twice, a full-width advance apart.
+  const int advance = drawer_.Measure(kNi).width;
+  EXPECT_EQ(advance, 12);
+  EXPECT_EQ(Draw(box, kNi + kNi, TextLines::Single),
+            DrawAll({{box, kNi}, {box.Offset(advance, 0), kNi}}, TextLines::Single));
+}
+
+TEST_F(PangoTextTest, BytesThatAreNotGbkStillDrawTheRest) {
+  const Rect box{4, 4, 300, 24};
+  for (const std::string& text : {"\xFF"s, "a\xC4"s, "\x81\x7F"s, kNi + "\xFF\xFE" + kNi}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    EXPECT_GT(InkOf(Draw(box, text, TextLines::Single)).count, 0);
+    EXPECT_GT(InkOf(Draw(box, text, TextLines::Wrapped)).count, 0);
+  }
+}
+
+TEST_F(PangoTextTest, TextEndsAtAZeroByte) {
+  const Rect box{4, 4, 300, 24};
+  EXPECT_EQ(Draw(box, "ab\0cd"s, TextLines::Single), Draw(box, "ab", TextLines::Single));
+}
+
+TEST_F(PangoTextTest, EmptyTextDrawsNothing) {
+  const Bitmap paper(kWidth, kHeight, kPaper);
+  for (const std::string& text : {""s, "\0abc"s}) {
+    EXPECT_EQ(Draw({4, 4, 300, 24}, text, TextLines::Single), paper);
+    EXPECT_EQ(Draw({4, 4, 300, 24}, text, TextLines::Wrapped), paper);
+  }
+  EXPECT_EQ(Draw({4, 4, 300, 24}, "\r\n", TextLines::Single), paper);
+}
+
+TEST_F(PangoTextTest, AnEarlierCallDoesNotShowInTheNext) {
+  // The drawer keeps its last layout; each call must still draw exactly its own text and mode,
+  // also after measuring the same text, which lays it out with its line breaks.
+  struct Call {
+    Rect box;
+    std::string text;
+    TextLines lines;
+  };
+  const std::vector<Call> calls = {
+      {{10, 10, 90, 150}, kMixed, TextLines::Wrapped},
+      {{10, 10, 90, 150}, kMixed, TextLines::Single},
+      {{10, 10, 150, 150}, kMixed, TextLines::Wrapped},
+      {{10, 10, 150, 150}, kNi + "\r\n" + kWo, TextLines::Wrapped},
+      {{10, 10, 150, 150}, kNi + "\r\n" + kWo, TextLines::Single},
+      {{10, 10, 150, 150}, kMixed, TextLines::Wrapped},
+  };
+  std::vector<Bitmap> inSequence;
+  for (const Call& c : calls) {
+    drawer_.Measure(c.text);
+    inSequence.push_back(Draw(c.box, c.text, c.lines));
+  }
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE(i);
+    PangoTextDrawer fresh;
+    Bitmap canvas(kWidth, kHeight, kPaper);
+    fresh.Draw(canvas, calls[i].box, kEverywhere, calls[i].text, kBlue, calls[i].lines);
+    EXPECT_EQ(inSequence[i], canvas);
+  }
+}
+
+TEST_F(PangoTextTest, MeasureGivesTheWidestLineAndOneLineHeightPerLine) {
+  const TextSize one = drawer_.Measure(kNi);
+  const TextSize wide = drawer_.Measure(kQuestion);
+  EXPECT_GT(wide.width, one.width);
+  EXPECT_EQ(wide.height, one.height);
+  EXPECT_EQ(drawer_.Measure(kNi + "\r\n" + kQuestion), (TextSize{wide.width, 2 * one.height}));
+  EXPECT_EQ(drawer_.Measure(kNi + "\r\n" + kQuestion + "\r\n" + kNi),
+            (TextSize{wide.width, 3 * one.height}));
+}
+
+}  // namespace
+}  // namespace prank
