@@ -1,0 +1,94 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <utility>
+
+#include "platform/file.h"
+
+namespace prank {
+
+static_assert(sizeof(off_t) >= sizeof(std::int64_t), "64-bit file positions are needed");
+
+namespace {
+
+int Descriptor(std::intptr_t handle) {
+  return static_cast<int>(handle);
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return;
+  // A folder opens for reading here but is no file to read from, as on Windows.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  handle_ = fd;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  Close();
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)) {}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, kNoHandle);
+  }
+  return *this;
+}
+
+bool ReadOnlyFile::Seek(std::int64_t distance, SeekOrigin origin) {
+  if (!IsOpen()) return false;
+  // lseek already refuses a negative target with the position unchanged and accepts one past the
+  // end, which is the behaviour the reader relies on.
+  const int whence = origin == SeekOrigin::Begin ? SEEK_SET : SEEK_END;
+  return ::lseek(Descriptor(handle_), static_cast<off_t>(distance), whence) >= 0;
+}
+
+std::optional<std::int64_t> ReadOnlyFile::Position() const {
+  if (!IsOpen()) return std::nullopt;
+  const off_t position = ::lseek(Descriptor(handle_), 0, SEEK_CUR);
+  if (position < 0) return std::nullopt;
+  return static_cast<std::int64_t>(position);
+}
+
+std::optional<std::size_t> ReadOnlyFile::Read(std::span<char> buffer) {
+  if (!IsOpen()) return std::nullopt;
+  // read() may stop short of the end (a signal, a pipe-like file); keep going so that a short
+  // count always means the end of the file.
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const std::size_t want =
+        std::min<std::size_t>(buffer.size() - done, std::numeric_limits<ssize_t>::max());
+    const ssize_t got = ::read(Descriptor(handle_), buffer.data() + done, want);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (done == 0) return std::nullopt;
+      break;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void ReadOnlyFile::Close() {
+  if (!IsOpen()) return;
+  ::close(Descriptor(std::exchange(handle_, kNoHandle)));
+}
+
+}  // namespace prank

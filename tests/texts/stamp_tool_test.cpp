@@ -1,0 +1,290 @@
+// prank-stamp as the user runs it: the built executable, started with a command line, checked
+// through the files it leaves and through the popup's own text reader.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/texts/temp_folder.h"
+#include "texts/appended_texts.h"
+
+extern char** environ;
+
+namespace prank {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::OffsetBytes;
+using testing::ReadWhole;
+using testing::TempFolder;
+
+using Texts = std::array<std::string, 3>;
+
+struct Outcome {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+// Runs prank-stamp with `arguments`, in `folder`, capturing what it prints.
+Outcome RunStamp(const TempFolder& folder, const std::vector<std::string>& arguments) {
+  const fs::path out = folder.Path().parent_path() / (folder.Path().filename().string() + ".out");
+  const fs::path err = folder.Path().parent_path() / (folder.Path().filename().string() + ".err");
+  std::vector<std::string> all = {PRANK_STAMP_EXE};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {-1, "", "cannot start " + all[0]};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWhole(out), ReadWhole(err)};
+  fs::remove(out);
+  fs::remove(err);
+  return outcome;
+}
+
+Texts ReadAll(const fs::path& path) {
+  Texts texts;
+  ReadAppendedTexts(path.string(), [&](AppendedText which, std::string_view text) {
+    texts[static_cast<std::size_t>(which)] = std::string(text);
+  });
+  return texts;
+}
+
+fs::perms Permissions(const fs::path& path) {
+  return fs::status(path).permissions();
+}
+
+// Something shaped like an executable: zero bytes all over, and last four bytes that are zero, so
+// they name offset 0 without there being a block.
+std::string Image() {
+  std::string image = "MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0"s;
+  for (int i = 0; i < 3000; ++i) image += static_cast<char>(i % 7 == 0 ? 0 : i * 31 % 251);
+  return image + "\0\0\0\0"s;
+}
+
+const Texts kChineseGbk = {"\xCF\xB5\xCD\xB3\xCF\xFB\xCF\xA2", "\xC4\xE3\xBA\xC3",
+                           "\xD0\xA1\xC3\xF7"};
+const std::vector<std::string> kChineseArguments = {"--title", "系统消息",    "--body",
+                                                    "你好",    "--signature", "小明"};
+
+std::vector<std::string> With(std::vector<std::string> arguments,
+                              std::initializer_list<std::string> more) {
+  arguments.insert(arguments.end(), more);
+  return arguments;
+}
+
+std::size_t BlockSize(const Texts& gbk) {
+  return gbk[0].size() + gbk[1].size() + gbk[2].size() + 3 + 4;
+}
+
+TEST(PrankStamp, MakesACopyThatThePopupReads) {
+  TempFolder folder;
+  const std::string image = Image();
+  const fs::path input = folder.Write("prank.exe", image);
+  fs::permissions(input, fs::perms(0750));
+
+  const Outcome outcome =
+      RunStamp(folder, With(kChineseArguments, {"-o", "copy.exe", "prank.exe"}));
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+  const fs::path copy = folder.Path() / "copy.exe";
+  const std::string written = ReadWhole(copy);
+  EXPECT_EQ(written.size(), image.size() + BlockSize(kChineseGbk));
+  EXPECT_EQ(written.substr(0, image.size()), image) << "the image must be copied unchanged";
+  EXPECT_EQ(written.substr(written.size() - 4),
+            OffsetBytes(static_cast<std::uint32_t>(image.size())));
+  EXPECT_EQ(ReadAll(copy), kChineseGbk);
+  EXPECT_EQ(Permissions(copy), fs::perms(0750));
+  EXPECT_EQ(ReadWhole(input), image) << "the input changed";
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank.exe", "copy.exe"}));
+
+  const Outcome shown = RunStamp(folder, {"--show", "copy.exe"});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out, "title: 系统消息\nbody: 你好\nsignature: 小明\n");
+}
+
+TEST(PrankStamp, WithoutOutputWritesBesideTheInput) {
+  TempFolder folder;
+  const std::string image = Image();
+  folder.Write("prank.exe", image);
+  folder.Write("prank-popup", image);
+  ASSERT_EQ(RunStamp(folder, With(kChineseArguments, {"prank.exe"})).exitCode, 0);
+  ASSERT_EQ(RunStamp(folder, With(kChineseArguments, {"prank-popup"})).exitCode, 0);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank.exe", "prank-stamped.exe", "prank-popup",
+                                                   "prank-popup-stamped"}));
+  EXPECT_EQ(ReadAll(folder.Path() / "prank-stamped.exe"), kChineseGbk);
+  EXPECT_EQ(ReadAll(folder.Path() / "prank-popup-stamped"), kChineseGbk);
+  EXPECT_EQ(ReadWhole(folder.Path() / "prank.exe"), image);
+}
+
+// Stamping a stamped copy in place, again and again, keeps one block: the file is always the
+// image plus the newest block, with the permissions it had.
+TEST(PrankStamp, StampingInPlaceReplacesTheBlock) {
+  TempFolder folder;
+  const std::string image = Image();
+  const fs::path copy = folder.Write("prank.exe", image);
+  fs::permissions(copy, fs::perms(0555));
+
+  const std::vector<Texts> rounds = {{"first title", "first body", "first signature"},
+                                     {"", "", ""},
+                                     {"t", "a much longer body than before", "s"},
+                                     {"T", "B", "S"}};
+  for (const Texts& texts : rounds) {
+    const Outcome outcome =
+        RunStamp(folder, {"--title", texts[0], "--body", texts[1], "--signature", texts[2], "-o",
+                          "prank.exe", "prank.exe"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::string written = ReadWhole(copy);
+    EXPECT_EQ(written.size(), image.size() + BlockSize(texts)) << texts[1];
+    EXPECT_EQ(written.substr(0, image.size()), image);
+    EXPECT_EQ(ReadAll(copy), texts);
+    EXPECT_EQ(Permissions(copy), fs::perms(0555));
+  }
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank.exe"}));
+}
+
+// Bytes that merely look like a block at first sight belong to the image and are kept.
+TEST(PrankStamp, KeepsAnEndThatIsNoBlock) {
+  TempFolder folder;
+  const std::vector<std::string> images = {
+      "IMG" + "a\0b\0"s + OffsetBytes(3),        // two texts
+      "IMG" + "a\0b\0c\0d\0"s + OffsetBytes(3),  // four texts
+      "IMG" + "a\0b\0c\0x"s + OffsetBytes(3),    // a byte after the third text
+  };
+  for (const std::string& image : images) {
+    folder.Write("prank", image);
+    ASSERT_EQ(
+        RunStamp(folder, {"--title", "T", "--body", "B", "--signature", "S", "-o", "out", "prank"})
+            .exitCode,
+        0);
+    const std::string written = ReadWhole(folder.Path() / "out");
+    EXPECT_EQ(written,
+              image + "T\0B\0S\0"s + OffsetBytes(static_cast<std::uint32_t>(image.size())));
+  }
+}
+
+TEST(PrankStamp, WritesLineBreaksAsCrLf) {
+  TempFolder folder;
+  folder.Write("prank", Image());
+  const Outcome outcome =
+      RunStamp(folder, {"--title", "title", "--body", "one\ntwo\r\nthree\n\nfour", "--signature",
+                        "", "-o", "out", "prank"});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(ReadAll(folder.Path() / "out"),
+            (Texts{"title", "one\r\ntwo\r\nthree\r\n\r\nfour", ""}));
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> texts;
+  std::vector<std::string> mentioned;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+// A text GBK cannot hold is refused before anything is written: neither the copy, nor a temporary
+// file, nor (when stamping in place) a change to the input.
+TEST_P(Refusal, WritesNothingAndNamesTheTextAndCharacter) {
+  const RefusalCase& c = GetParam();
+  TempFolder folder;
+  const std::string image = Image();
+  const fs::path input = folder.Write("prank", image);
+  for (const char* output : {"out", "prank"}) {
+    const Outcome outcome = RunStamp(folder, With(c.texts, {"-o", output, "prank"}));
+    EXPECT_EQ(outcome.exitCode, 1) << output;
+    for (const std::string& word : c.mentioned) {
+      EXPECT_NE(outcome.err.find(word), std::string::npos) << outcome.err << " lacks " << word;
+    }
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank"})) << output;
+    EXPECT_EQ(ReadWhole(input), image) << output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Refusal,
+    ::testing::Values(RefusalCase{"EmojiInSignature",
+                                  {"--title", "ok", "--body", "ok", "--signature", "x😀"},
+                                  {"signature", "U+1F600", "😀"}},
+                      RefusalCase{"HangulInTitle",
+                                  {"--title", "中한", "--body", "ok", "--signature", "ok"},
+                                  {"title", "U+D55C", "한"}},
+                      RefusalCase{"ThaiInBody",
+                                  {"--title", "ok", "--body", "a\nก", "--signature", "ok"},
+                                  {"body", "U+0E01", "ก"}},
+                      RefusalCase{"InvalidUtf8InBody",
+                                  {"--title", "ok", "--body", "a\xC3(", "--signature", "ok"},
+                                  {"body", "UTF-8"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PrankStamp, RefusesAnInputOfTwoGiB) {
+  TempFolder folder;
+  const fs::path input = folder.Write("huge", "MZ", (1LL << 31) - 2);
+  ASSERT_EQ(fs::file_size(input), 1ULL << 31);
+  const Outcome outcome =
+      RunStamp(folder, {"--title", "T", "--body", "B", "--signature", "S", "-o", "out", "huge"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_NE(outcome.err.find("huge"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("2 GiB"), std::string::npos) << outcome.err;
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"huge"}));
+}
+
+TEST(PrankStamp, ErrorsNameTheFileOrOption) {
+  TempFolder folder;
+  folder.Write("prank", Image());
+  fs::create_directory(folder.Path() / "folder");
+  const std::vector<std::pair<std::vector<std::string>, std::pair<int, std::string>>> cases = {
+      {With(kChineseArguments, {"missing.exe"}), {1, "missing.exe"}},
+      {With(kChineseArguments, {"folder"}), {1, "folder"}},
+      {With(kChineseArguments, {"-o", "folder", "prank"}), {1, "folder"}},
+      {With(kChineseArguments, {"-o", "nowhere/out", "prank"}), {1, "nowhere/out"}},
+      {{"--show", "missing.exe"}, {1, "missing.exe"}},
+      {{"--title", "T", "--body", "B", "prank"}, {2, "--signature"}},
+      {{"--title", "T", "--body", "B", "--signature"}, {2, "--signature"}},
+      {With(kChineseArguments, {}), {2, "EXE"}},
+      {With(kChineseArguments, {"--colour", "prank"}), {2, "--colour"}},
+      {{"--show", "--title", "T", "prank"}, {2, "--show"}},
+  };
+  for (const auto& [arguments, expected] : cases) {
+    const Outcome outcome = RunStamp(folder, arguments);
+    EXPECT_EQ(outcome.exitCode, expected.first) << outcome.err;
+    EXPECT_NE(outcome.err.find(expected.second), std::string::npos) << outcome.err;
+  }
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank", "folder"}));
+  EXPECT_TRUE(fs::is_empty(folder.Path() / "folder"));
+}
+
+TEST(PrankStamp, HelpDescribesTheCommands) {
+  TempFolder folder;
+  const Outcome outcome = RunStamp(folder, {"--help"});
+  EXPECT_EQ(outcome.exitCode, 0);
+  for (const char* word : {"--title", "--body", "--signature", "-o OUT", "--show", "-stamped"}) {
+    EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace prank

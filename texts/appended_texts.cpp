@@ -1,0 +1,79 @@
+#include "texts/appended_texts.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/file.h"
+#include "texts/text_offset.h"
+
+namespace prank {
+
+namespace {
+
+// Texts are read in chunks of this size and the position moved back to just after the zero byte,
+// so reading costs a few small reads however large the executable is.
+constexpr std::size_t kChunkSize = 512;
+
+// The signed little-endian offset of the first text, held in the file's last four bytes. Stays 0
+// when four bytes cannot be read, and then the position goes back to where the read began.
+std::int32_t ReadTextOffset(ReadOnlyFile& file) {
+  file.Seek(-4, SeekOrigin::End);
+  const std::optional<std::int64_t> before = file.Position();
+  std::array<char, 4> bytes{};
+  const std::optional<std::size_t> got = file.Read(bytes);
+  if (got != bytes.size()) {
+    if (before) file.Seek(*before, SeekOrigin::Begin);
+    return 0;
+  }
+  return DecodeTextOffset(bytes);
+}
+
+// One zero-ended text from the current position, which is left just after its zero byte. A text
+// that meets the end of the file first holds everything up to the end. When nothing at all can be
+// read, or the system reports an error, the text is empty and the position goes back to where it
+// was.
+std::string ReadText(ReadOnlyFile& file) {
+  const std::optional<std::int64_t> start = file.Position();
+  std::string collected;
+  std::array<char, kChunkSize> chunk;
+  for (;;) {
+    const std::optional<std::size_t> got = file.Read(chunk);
+    if (!got || (*got == 0 && collected.empty())) {
+      if (start) file.Seek(*start, SeekOrigin::Begin);
+      return {};
+    }
+    if (*got == 0) return collected;
+    const auto read = std::span(chunk).first(*got);
+    const auto zero = std::find(read.begin(), read.end(), '\0');
+    collected.append(read.begin(), zero);
+    if (zero != read.end()) {
+      if (start) {
+        file.Seek(*start + static_cast<std::int64_t>(collected.size()) + 1, SeekOrigin::Begin);
+      }
+      return collected;
+    }
+  }
+}
+
+}  // namespace
+
+void ReadAppendedTexts(const std::string& path,
+                       const std::function<void(AppendedText, std::string_view)>& setCaption) {
+  // A file that does not open makes every step below do nothing: each text comes back empty.
+  ReadOnlyFile file(path);
+  // A negative offset is refused by the seek and leaves the position at the end of the file, so
+  // every text then reads as empty.
+  file.Seek(ReadTextOffset(file), SeekOrigin::Begin);
+  std::string text;
+  // Each caption is set before the next text is read: the reads follow one another through the
+  // file, each starting where the previous one left the position.
+  for (const AppendedText which :
+       {AppendedText::Title, AppendedText::Body, AppendedText::Signature}) {
+    text = ReadText(file);
+    setCaption(which, text);
+  }
+  file.Close();
+}
+
+}  // namespace prank

@@ -1,0 +1,88 @@
+#include "tools/stamp/arguments.h"
+
+#include <string>
+
+namespace prank {
+
+const char kStampUsage[] =
+    "Usage:\n"
+    "  prank-stamp --title TITLE --body BODY --signature SIGNATURE [-o OUT] EXE\n"
+    "  prank-stamp --show EXE\n"
+    "  prank-stamp --help\n"
+    "\n"
+    "Makes a copy of the popup EXE that shows the given texts, or shows the texts a copy holds.\n"
+    "\n"
+    "  --title, --body, --signature\n"
+    "        the three texts, in UTF-8; all three are needed, an empty text is \"\". They are\n"
+    "        written in GBK (code page 936); a text with a character GBK has no code for is\n"
+    "        refused and nothing is written. Line breaks are written as CR LF.\n"
+    "  -o OUT, --output OUT\n"
+    "        where the copy goes. Without it the copy is EXE's name with \"-stamped\" before\n"
+    "        the extension, beside EXE (prank.exe gives prank-stamped.exe). EXE itself is only\n"
+    "        changed when OUT names it. OUT gets EXE's permissions; it is written to a\n"
+    "        temporary file beside it first and then renamed into place.\n"
+    "  --show\n"
+    "        prints the title, body and signature that EXE shows, one per line, in UTF-8.\n"
+    "  --help\n"
+    "        prints this text.\n"
+    "\n"
+    "A copy that already holds texts has them replaced, not added to. EXE must be smaller\n"
+    "than 2 GiB.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a text or a file is refused, 2 for a wrong command line.\n";
+
+namespace {
+
+void SetOnce(std::optional<std::string>& slot, std::string_view option, std::string_view value) {
+  if (slot) throw UsageError(std::string(option) + " is given twice");
+  slot = std::string(value);
+}
+
+}  // namespace
+
+StampToolCommand ParseStampArguments(std::span<const std::string_view> arguments) {
+  std::optional<std::string> title, body, signature, output;
+  std::optional<std::filesystem::path> executable;
+  bool show = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--help" || argument == "-h") return HelpCommand{};
+    if (argument == "--show") {
+      show = true;
+      continue;
+    }
+    std::optional<std::string>* slot = argument == "--title"                        ? &title
+                                       : argument == "--body"                       ? &body
+                                       : argument == "--signature"                  ? &signature
+                                       : argument == "-o" || argument == "--output" ? &output
+                                                                                    : nullptr;
+    if (slot) {
+      // The value is taken as it is, even when it starts with a dash.
+      if (i + 1 == arguments.size()) throw UsageError(std::string(argument) + " needs a value");
+      SetOnce(*slot, argument, arguments[++i]);
+      continue;
+    }
+    if (argument.starts_with("-") && argument != "-") {
+      throw UsageError("unknown option " + std::string(argument));
+    }
+    if (executable) throw UsageError("more than one EXE given: " + std::string(argument));
+    executable = std::filesystem::path(argument);
+  }
+
+  if (!executable) throw UsageError("no EXE given");
+  if (show) {
+    if (title || body || signature || output) {
+      throw UsageError("--show takes no texts and no output, only EXE");
+    }
+    return ShowCommand{*executable};
+  }
+  for (const auto& [text, option] : {std::pair{&title, "--title"}, std::pair{&body, "--body"},
+                                     std::pair{&signature, "--signature"}}) {
+    if (!*text) throw UsageError(std::string(option) + " is missing");
+  }
+  StampCommand command{{*title, *body, *signature}, *executable, std::nullopt};
+  if (output) command.output = std::filesystem::path(*output);
+  return command;
+}
+
+}  // namespace prank

@@ -1,0 +1,71 @@
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/gbk.h"
+#include "texts/appended_texts.h"
+#include "tools/stamp/arguments.h"
+#include "tools/stamp/stamp_copy.h"
+#include "tools/stamp/stamp_texts.h"
+
+namespace prank {
+namespace {
+
+enum ExitCode { kSuccess = 0, kRefused = 1, kWrongUsage = 2 };
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "prank-stamp: %s\n", message.c_str());
+}
+
+// The texts exactly as the popup reads them, through the popup's own reader, shown in UTF-8.
+int Show(const ShowCommand& command) {
+  const std::string path = command.executable.string();
+  // The popup shows empty texts for a file it cannot open; here that is worth saying.
+  if (!ReadOnlyFile(path).IsOpen()) {
+    PrintError(path + ": cannot open it for reading");
+    return kRefused;
+  }
+  ReadAppendedTexts(path, [](AppendedText which, std::string_view gbk) {
+    const char* name = which == AppendedText::Title  ? "title"
+                       : which == AppendedText::Body ? "body"
+                                                     : "signature";
+    std::printf("%s: %s\n", name, GbkToUtf8(gbk).c_str());
+  });
+  return kSuccess;
+}
+
+int Stamp(const StampCommand& command) {
+  const BlockTexts texts = PrepareBlockTexts(command.texts);
+  const std::filesystem::path output =
+      command.output.value_or(DefaultStampedPath(command.executable));
+  StampCopy(command.executable, output, texts);
+  return kSuccess;
+}
+
+int Run(std::span<const std::string_view> arguments) {
+  try {
+    const StampToolCommand command = ParseStampArguments(arguments);
+    if (std::holds_alternative<HelpCommand>(command)) {
+      std::fputs(kStampUsage, stdout);
+      return kSuccess;
+    }
+    if (const auto* show = std::get_if<ShowCommand>(&command)) return Show(*show);
+    return Stamp(std::get<StampCommand>(command));
+  } catch (const UsageError& error) {
+    PrintError(std::string(error.what()) + " (see prank-stamp --help)");
+    return kWrongUsage;
+  } catch (const std::exception& error) {
+    PrintError(error.what());
+    return kRefused;
+  }
+}
+
+}  // namespace
+}  // namespace prank
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  return prank::Run(arguments);
+}

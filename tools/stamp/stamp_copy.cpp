@@ -1,0 +1,171 @@
+#include "tools/stamp/stamp_copy.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace prank {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kCopyChunk = 1 << 16;
+
+std::string Named(const fs::path& path) {
+  return path.string();
+}
+
+std::string LastSystemError() {
+  return std::strerror(errno);
+}
+
+// The copy being written, beside its target. Removed when it goes unless it has been renamed into
+// place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const fs::path& target) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
+      char suffix[32];
+      std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+      path_ = target;
+      path_.replace_filename("." + target.filename().string() + suffix);
+      // "x": created here or not at all, so another file of that name is never overwritten.
+      file_ = std::fopen(path_.string().c_str(), "wbx");
+      if (!file_ && errno != EEXIST) break;
+    }
+    if (!file_) {
+      throw StampFailed(Named(target) + ": cannot create a temporary copy beside it (" +
+                        Named(path_) + "): " + LastSystemError());
+    }
+  }
+  ~TemporaryFile() {
+    if (file_) std::fclose(file_);
+    if (!committed_) {
+      std::error_code ignored;
+      fs::remove(path_, ignored);
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  void Write(std::span<const char> bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+      throw StampFailed(Named(path_) + ": cannot write the copy: " + LastSystemError());
+    }
+  }
+
+  void CommitAs(const fs::path& target, fs::perms permissions) {
+    const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
+    if (!closed) throw StampFailed(Named(path_) + ": cannot write the copy: " + LastSystemError());
+    std::error_code error;
+    fs::permissions(path_, permissions, error);
+    if (error) {
+      throw StampFailed(Named(path_) + ": cannot set the permissions: " + error.message());
+    }
+    fs::rename(path_, target, error);
+    if (error) throw StampFailed(Named(target) + ": cannot replace it: " + error.message());
+    committed_ = true;
+  }
+
+ private:
+  fs::path path_;
+  std::FILE* file_ = nullptr;
+  bool committed_ = false;
+};
+
+std::int64_t FileSize(ReadOnlyFile& file, const fs::path& path) {
+  const std::optional<std::int64_t> size =
+      file.Seek(0, SeekOrigin::End) ? file.Position() : std::nullopt;
+  if (!size) throw StampFailed(Named(path) + ": cannot tell its size");
+  return *size;
+}
+
+// Exactly `size` bytes from the position, or StampFailed.
+void ReadExactly(ReadOnlyFile& file, const fs::path& path, std::span<char> buffer) {
+  if (file.Read(buffer) != buffer.size()) {
+    throw StampFailed(Named(path) + ": cannot read it, or it changed while being read");
+  }
+}
+
+// Where the block that an earlier stamping left starts, or nullopt when the file ends with none.
+// Stops reading as soon as the bytes can no longer be a block, so a file whose last four bytes
+// merely happen to point into it is rarely read far.
+std::optional<std::int64_t> ExistingBlockStart(ReadOnlyFile& file, const fs::path& path,
+                                               std::int64_t size) {
+  if (size < 7) return std::nullopt;
+  std::array<char, 4> lastFour;
+  file.Seek(-4, SeekOrigin::End);
+  ReadExactly(file, path, lastFour);
+  const std::optional<std::int64_t> start = CandidateBlockStart(size, lastFour);
+  if (!start || !file.Seek(*start, SeekOrigin::Begin)) return std::nullopt;
+  ThreeTextsCheck check;
+  std::vector<char> chunk(kCopyChunk);
+  for (std::int64_t left = size - 4 - *start; left > 0;) {
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyChunk));
+    const std::span<char> piece = std::span(chunk).first(want);
+    ReadExactly(file, path, piece);
+    if (!check.Feed(piece)) return std::nullopt;
+    left -= static_cast<std::int64_t>(want);
+  }
+  return check.Complete() ? start : std::nullopt;
+}
+
+void CopyImage(ReadOnlyFile& file, const fs::path& path, std::int64_t imageSize,
+               TemporaryFile& copy) {
+  if (!file.Seek(0, SeekOrigin::Begin)) throw StampFailed(Named(path) + ": cannot read it");
+  std::vector<char> chunk(kCopyChunk);
+  for (std::int64_t left = imageSize; left > 0;) {
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyChunk));
+    const std::span<char> piece = std::span(chunk).first(want);
+    ReadExactly(file, path, piece);
+    copy.Write(piece);
+    left -= static_cast<std::int64_t>(want);
+  }
+}
+
+}  // namespace
+
+void StampCopy(const fs::path& input, const fs::path& output, const BlockTexts& texts) {
+  std::error_code error;
+  const fs::file_status status = fs::status(input, error);
+  if (error) throw StampFailed(Named(input) + ": " + error.message());
+  if (!fs::is_regular_file(status)) throw StampFailed(Named(input) + ": is not a regular file");
+  ReadOnlyFile file(input.string());
+  if (!file.IsOpen()) {
+    throw StampFailed(Named(input) + ": cannot open it for reading: " + LastSystemError());
+  }
+
+  const std::int64_t size = FileSize(file, input);
+  const std::int64_t imageSize = ExistingBlockStart(file, input, size).value_or(size);
+  // The popup reads the offset as a signed 32-bit number.
+  if (imageSize > std::numeric_limits<std::int32_t>::max()) {
+    throw StampFailed(Named(input) +
+                      ": is 2 GiB or larger; the offset of its text block would not fit in a "
+                      "signed 32-bit number");
+  }
+
+  TemporaryFile copy(output);
+  CopyImage(file, input, imageSize, copy);
+  copy.Write(EncodeTextBlock(texts, static_cast<std::int32_t>(imageSize)));
+  copy.CommitAs(output, status.permissions());
+}
+
+fs::path DefaultStampedPath(const fs::path& input) {
+  fs::path stamped = input;
+  stamped.replace_filename(input.stem().string() + "-stamped" + input.extension().string());
+  return stamped;
+}
+
+}  // namespace prank

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "tools/stamp/text_block.h"
+
+namespace prank {
+
+// A copy that could not be made. The message names the file concerned.
+class StampFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes `output` as `input` with `texts` as its block: an existing well-formed block at the end
+// of `input` is replaced, otherwise the block is appended. The copy is written to a temporary file
+// beside `output`, given the permissions of `input`, and renamed into place, so `output` is either
+// the old file or the whole new one. `input` is only changed when `output` names it. Throws
+// StampFailed; no temporary file is left behind then.
+void StampCopy(const std::filesystem::path& input, const std::filesystem::path& output,
+               const BlockTexts& texts);
+
+// The copy's name when none is given: "-stamped" before the extension, beside the input.
+std::filesystem::path DefaultStampedPath(const std::filesystem::path& input);
+
+}  // namespace prank
