@@ -1,29 +1,46 @@
 #include "popup/popup_window.h"
 
+#include "assets/embedded_assets.h"
+#include "popup/outline.h"
 #include "popup/slide_cycle.h"
+#include "popup/stacking.h"
+#include "texts/appended_texts.h"
+#include "texts/executable_path.h"
 
 namespace prank {
 
 PopupWindow::PopupWindow(Program& program)
-    : program_(program), platform_(program.GetPlatform()), 时钟2(program), 时钟1(program) {
+    : program_(program),
+      platform_(program.GetPlatform()),
+      pictures_(Pictures::DecodeEmbedded()),
+      face_(platform_, pictures_),
+      时钟2(program),
+      时钟1(program) {
   时钟1.OnTimer = [this] { RiseTick(); };
   时钟2.OnTimer = [this] { FallTick(); };
 }
 
 bool PopupWindow::Create() {
-  return platform_.CreateWindow(PopupWidth, PopupHeight, program_);
+  if (!platform_.CreateWindow(PopupWidth, PopupHeight, program_)) return false;
+  if (!pictures_.icon.Empty()) platform_.SetIcon(pictures_.icon);
+  face_.Redraw(face_.Pixels().Bounds());
+  return true;
 }
 
 void PopupWindow::OnCreated() {
+  const std::string path = JoinExecutablePath(
+      {program_.ExecutableDirectory(), program_.ExecutableFileName()}, platform_.PathSeparator());
+  ReadAppendedTexts(path, [this](AppendedText which, std::string_view text) {
+    static constexpr ControlName Captions[] = {ControlName::透明标签_标题,
+                                               ControlName::透明标签_内容, ControlName::标签_署名};
+    face_.SetText(Captions[static_cast<int>(which)], text);
+  });
+  SetOutlineFromPicture(platform_, assets::PopupBackground(), 0x00FF00FF);
   SetLeft(platform_.ScreenWidth() - PopupLeftOffset);
   SetTop(platform_.ScreenHeight());
   时钟1.SetPeriod(SlidePeriodMs);
   HoldTimeMs = InitialHoldTimeMs;
 }
-
-void PopupWindow::PreTranslate(const Message&) {}
-
-void PopupWindow::HandlePointer(const Message&) {}
 
 int PopupWindow::Left() {
   return platform_.WindowRect().x;

@@ -30,6 +30,15 @@ struct SimStuck : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A change of the window's place or visibility, as the program made it.
+struct SimWindowEvent {
+  enum class Kind { Move, Show, Hide };
+  std::uint64_t at;
+  Kind kind;
+  Point position;  // where the window stands after the change
+  friend bool operator==(const SimWindowEvent&, const SimWindowEvent&) = default;
+};
+
 struct SimMessageBox {
   std::string text;     // GBK, as the program passed it
   std::string caption;  // GBK
@@ -71,6 +80,8 @@ class SimPlatform final : public Platform, private InputSource {
   bool Captured() const { return captured_; }
   bool Moving() const { return moving_; }
   int Activations() const { return activations_; }
+  int Presents() const { return presents_; }
+  const std::vector<SimWindowEvent>& History() const { return history_; }
   const std::vector<Rect>& Outline() const { return outline_; }
   bool HasOutline() const { return outlineSet_; }
   const Bitmap& Screen() const { return presented_; }  // the window's face as last presented
@@ -129,6 +140,8 @@ class SimPlatform final : public Platform, private InputSource {
   Rect window_;
   bool visible_ = false;
   int activations_ = 0;
+  int presents_ = 0;
+  std::vector<SimWindowEvent> history_;
   std::vector<Rect> outline_;
   bool outlineSet_ = false;
   Bitmap presented_;

@@ -34,12 +34,16 @@ void SimPlatform::MoveWindow(int left, int top) {
   if (!handler_) return;
   window_.x = ClampPosition(left);
   window_.y = ClampPosition(top);
+  history_.push_back({now_, SimWindowEvent::Kind::Move, {window_.x, window_.y}});
 }
 
 void SimPlatform::ShowWindow(bool visible) {
   if (!handler_ || visible == visible_) return;
   visible_ = visible;
   if (visible) ++activations_;
+  history_.push_back({now_,
+                      visible ? SimWindowEvent::Kind::Show : SimWindowEvent::Kind::Hide,
+                      {window_.x, window_.y}});
 }
 
 void SimPlatform::SetOutline(const std::vector<Rect>& outline) {
@@ -55,6 +59,7 @@ void SimPlatform::BeginInteractiveMove() {
 
 void SimPlatform::Present(const Bitmap& face, const Rect& area) {
   presented_.Blit(face, {0, 0}, area);
+  ++presents_;
 }
 
 bool SimPlatform::WindowAt(Point screen) {

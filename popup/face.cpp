@@ -1,0 +1,98 @@
+#include "popup/face.h"
+
+#include "popup/slide_cycle.h"
+#include "popup/stacking.h"
+
+namespace prank {
+
+namespace {
+
+const Bitmap NoPicture;
+
+}  // namespace
+
+Face::Face(Platform& platform, const Pictures& pictures)
+    : platform_(platform), pictures_(pictures), pixels_(PopupWidth, PopupHeight) {
+  for (const ControlLayout& control : Layout) {
+    state(control.name) = {std::string(control.designText), control.textColour};
+  }
+}
+
+void Face::Redraw(const Rect& area) {
+  const Rect clipped = area.Intersect(pixels_.Bounds());
+  if (clipped.Empty()) return;
+  Compose(clipped);
+  platform_.Present(pixels_, clipped);
+}
+
+void Face::SetText(ControlName name, std::string_view text) {
+  state(name).text = std::string(text);
+  Redraw(VisibleRectOf(name));
+}
+
+void Face::SetTextColour(ControlName name, Colour colour) {
+  state(name).textColour = colour;
+  Redraw(VisibleRectOf(name));
+}
+
+void Face::SetCloseButtonState(ButtonState newState) {
+  buttonState_ = newState;
+  Redraw(VisibleRectOf(ControlName::图形按钮1));
+}
+
+void Face::Compose(const Rect& area) {
+  pixels_.Fill(area, PixelFromColour(FaceColour));
+  // The background picture is tiled from the window's corner at its own size.
+  const Bitmap& background = pictures_.background;
+  if (!background.Empty()) {
+    for (int y = 0; y < pixels_.Height(); y += background.Height()) {
+      for (int x = 0; x < pixels_.Width(); x += background.Width()) {
+        pixels_.Blit(background, {x, y}, area);
+      }
+    }
+  }
+  for (ControlName name : DrawingOrder()) {
+    const Rect clip = VisibleRectOf(name).Intersect(area);
+    if (!clip.Empty()) DrawControl(name, clip);
+  }
+}
+
+const Bitmap& Face::PictureOf(ControlName name) const {
+  if (name == ControlName::图片框1) return pictures_.titleBar;
+  if (name != ControlName::图形按钮1) return NoPicture;
+  switch (buttonState_) {
+    case ButtonState::Hover:
+      if (!pictures_.closeHover.Empty()) return pictures_.closeHover;
+      break;
+    case ButtonState::Pressed:
+      if (!pictures_.closePressed.Empty()) return pictures_.closePressed;
+      break;
+    case ButtonState::Normal:
+      break;
+  }
+  return pictures_.closeNormal;
+}
+
+void Face::DrawControl(ControlName name, const Rect& clip) {
+  const ControlLayout& control = LayoutOf(name);
+  const ControlState& s = state(name);
+  const Rect box = WindowRectOf(name);
+  switch (control.kind) {
+    case ControlKind::PicBox:
+    case ControlKind::PicBtn:
+      // A button is drawn on black, so a picture smaller than the button would show black.
+      pixels_.Fill(clip, PixelFromColour(control.background));
+      pixels_.Blit(PictureOf(name), {box.x, box.y}, clip);
+      break;
+    case ControlKind::Label:
+      pixels_.Fill(clip, PixelFromColour(control.background));
+      [[fallthrough]];
+    case ControlKind::TransLabel:
+      if (!s.text.empty()) {
+        platform_.DrawText(pixels_, box, clip, s.text, s.textColour, control.lines);
+      }
+      break;
+  }
+}
+
+}  // namespace prank
