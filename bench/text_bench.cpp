@@ -1,6 +1,6 @@
 // The cost of drawing the popup's labels: a body-sized wrapped label and a title line.
 //   cmake --preset bench && cmake --build --preset bench --target prank_bench
-//   build/bench/bench/prank_bench --benchmark_filter=Text
+//   build/bench/bench/prank_bench --benchmark_filter=BM_Text
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gbk.h"
+#include "platform/text/raster_advances.h"
 
 namespace prank {
 namespace {
@@ -61,7 +62,7 @@ struct PangoTextDrawer::State {
     if (!laidOut || text != gbk || mode != lines || width != wrapWidth) {
       const std::string utf8 = DisplayText(text, mode);
       pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
-      pango_layout_set_width(layout.get(), width == kNoWrap ? -1 : width * PANGO_SCALE);
+      LayOutAtRasterAdvances(layout.get(), width == kNoWrap ? -1 : width * PANGO_SCALE);
       gbk.assign(text);
       lines = mode;
       wrapWidth = width;

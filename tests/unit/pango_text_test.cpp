@@ -238,6 +238,28 @@ TEST_F(PangoTextTest, WrappedTextIsCutAtTheBottomEdge) {
   EXPECT_GT(InkOf(cut).bounds.Bottom(), low.y + LineHeight());  // the second line shows in part
 }
 
+TEST_F(PangoTextTest, LettersStandAsCloseAsTheFontDrewThem) {
+  // Placed by their outlines' widths, the 12-pixel bitmaps of narrow letters would stand apart
+  // with wide gaps; placed by their own advances, one or two blank columns separate them.
+  for (const char* letters : {"mmmmmm", "iiiiii", "nnnnnn", "VVVVVV"}) {
+    for (const TextLines lines : {TextLines::Single, TextLines::Wrapped}) {
+      SCOPED_TRACE(letters);
+      const Bitmap drawn = Draw({4, 4, 300, 24}, letters, lines);
+      std::vector<int> gaps;
+      int blank = -1;  // blank columns since the last inked one; -1 before the first
+      for (int x = 0; x < kWidth; ++x) {
+        bool inked = false;
+        for (int y = 0; y < kHeight; ++y) inked = inked || drawn.At(x, y) != kPaper;
+        if (inked && blank > 0) gaps.push_back(blank);
+        if (inked) blank = 0;
+        if (!inked && blank >= 0) ++blank;
+      }
+      ASSERT_EQ(gaps.size(), 5u);
+      for (const int gap : gaps) EXPECT_LE(gap, 2);
+    }
+  }
+}
+
 TEST_F(PangoTextTest, AmpersandIsShownAsItself) {
   const Rect box{4, 4, 300, 24};
   EXPECT_GT(InkOf(Draw(box, "&", TextLines::Single)).count, 0);
