@@ -7,7 +7,7 @@ packages="
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libx11-dev libxext-dev libpango1.0-dev libcairo2-dev fonts-wqy-zenhei
-  xvfb xdotool x11-utils x11-apps openbox imagemagick
+  xvfb xauth xdotool x11-utils x11-apps openbox imagemagick
 "
 
 missing=""
