@@ -192,5 +192,31 @@ TEST_F(Reactions, ClosingTheWindowWithABoxOpenEndsAtOnce) {
   ASSERT_EQ(sim.MessageBoxes().size(), 1u);
 }
 
+TEST_F(Reactions, ABoxOpenedDuringAHoldLengthensTheHoldUntilItIsDismissed) {
+  constexpr std::uint64_t Dismissed = 2'000'000;
+  sim.DismissBoxesAfter(Dismissed - (HoldStart + 100));
+  ClickAt(HoldStart + 100, Title);
+  ASSERT_EQ(RunUntilClose(Dismissed + 200), 0);
+  EXPECT_EQ(PositionAt(Dismissed + 69), (Point{754, 568}));
+  EXPECT_EQ(PositionAt(Dismissed + 70), (Point{754, 578}));
+}
+
+TEST_F(Reactions, TheHoverColourOutlastsHidingShowingABoxAndLeavingThePopup) {
+  sim.DismissBoxesAfter(1000);
+  PointAt(HoldStart + 100, Body);
+  ClickAt(HoldStart + 200, CloseButton);  // hides it; it comes back with the box a hold later
+  // Leave the popup straight from the body, without crossing the bare window.
+  PointAt(HoldStart + 200 + 1'000'001 + 2000, Body);
+  sim.At(HoldStart + 200 + 1'000'001 + 2001, [this] { sim.MovePointer(10, 10); });
+  std::vector<Colour> seen;
+  for (std::uint64_t t : {HoldStart + 150, HoldStart + 300, HoldStart + 200 + 1'000'001 + 500,
+                          HoldStart + 200 + 1'000'001 + 1500, HoldStart + 200 + 1'000'001 + 2500}) {
+    sim.At(t, [&] { seen.push_back(BodyColour()); });
+  }
+  ASSERT_EQ(RunUntilClose(HoldStart + 200 + 1'000'001 + 3000), 0);
+  EXPECT_EQ(seen, std::vector<Colour>(5, BodyHoverColour));
+  EXPECT_EQ(sim.MessageBoxes().size(), 1u);
+}
+
 }  // namespace
 }  // namespace prank

@@ -167,5 +167,20 @@ TEST_F(SlideCycle, AVerticalDragFollowsTheMultipleOfTenRule) {
   }
 }
 
+TEST(SlideCycleEnd, ClosingTheWindowEndsTheProgramAtOnceInEveryPhase) {
+  struct Case {
+    std::string phase;
+    std::uint64_t closeAt;
+  };
+  const std::vector<Case> cases = {
+      {"Rising", 735}, {"Holding", 500'000}, {"Falling", FallStart + 735}, {"Parked", 50'000'000}};
+  for (const Case& c : cases) {
+    testing::PopupRun run;
+    EXPECT_EQ(run.RunUntilClose(c.closeAt), 0) << c.phase;
+    EXPECT_EQ(run.sim.Now(), c.closeAt) << c.phase;
+    EXPECT_FALSE(run.sim.WindowExists()) << c.phase;
+  }
+}
+
 }  // namespace
 }  // namespace prank
