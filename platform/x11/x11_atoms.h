@@ -1,0 +1,29 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace prank {
+
+// The atoms the backend speaks in, interned once per connection in a single round trip.
+struct X11Atoms {
+  Atom wmProtocols;
+  Atom wmDeleteWindow;
+  Atom motifWmHints;
+  Atom netSupported;
+  Atom netSupportingWmCheck;
+  Atom netWmName;
+  Atom netWmPid;
+  Atom netWmState;
+  Atom netWmStateAbove;
+  Atom netWmStateSkipTaskbar;
+  Atom netWmStateSkipPager;
+  Atom netWmIcon;
+  Atom netActiveWindow;
+  Atom netCloseWindow;
+  Atom netWmMoveResize;
+  Atom utf8String;
+
+  static X11Atoms Intern(Display* display);
+};
+
+}  // namespace prank

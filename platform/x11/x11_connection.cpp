@@ -1,0 +1,63 @@
+#include "platform/x11/x11_platform.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include <unistd.h>
+
+#include "platform/native_platform.h"
+#include "platform/text/text_drawer.h"
+
+namespace prank {
+
+namespace {
+
+// A request about a window that has just gone (the popup after a close, a message box) fails
+// harmlessly; nothing of ours depends on such a request succeeding.
+int IgnoreProtocolError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The display has gone: the session has ended, as at a log-off. End at once and without a word,
+// the way a logged-off program is ended, rather than letting Xlib print and exit.
+int EndWithDisplay(Display*) {
+  _exit(0);
+}
+
+}  // namespace
+
+std::unique_ptr<X11Platform> X11Platform::Connect(std::string& error) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    const char* name = std::getenv("DISPLAY");
+    error = name && *name ? std::string("cannot open display ") + name
+                          : "no display: DISPLAY is not set";
+    return nullptr;
+  }
+  // A write to a connection the server has closed must reach the handler above, not kill us.
+  std::signal(SIGPIPE, SIG_IGN);
+  XSetErrorHandler(IgnoreProtocolError);
+  XSetIOErrorHandler(EndWithDisplay);
+  return std::make_unique<X11Platform>(display);
+}
+
+X11Platform::X11Platform(Display* display)
+    : display_(display),
+      screen_(DefaultScreen(display)),
+      root_(RootWindow(display, DefaultScreen(display))),
+      atoms_(X11Atoms::Intern(display)),
+      queue_(*this),
+      parent_(RootWindow(display, DefaultScreen(display))) {}
+
+X11Platform::~X11Platform() {
+  DestroyWindow();
+  ReleaseWindowResources();
+  text_.reset();
+  XCloseDisplay(display_);
+}
+
+std::unique_ptr<Platform> CreateNativePlatform(std::string& error) {
+  return X11Platform::Connect(error);
+}
+
+}  // namespace prank

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+
+#include <X11/Xlib.h>
+
+namespace prank {
+
+// The window's face as last presented, held by the server in a pixmap of the window's size. Set
+// as the window's background, it lets the server itself repaint whatever part shows again (an
+// exposure, a move inside the parent) at once and without asking the program.
+class FacePixmap {
+ public:
+  FacePixmap(Display* display, Drawable sameScreen, int width, int height, Pixel fill);
+  ~FacePixmap();
+  FacePixmap(const FacePixmap&) = delete;
+  FacePixmap& operator=(const FacePixmap&) = delete;
+
+  // Converts `area` of `face` (0x00RRGGBB) into the server's pixel format and stores it.
+  // `area` lies inside both.
+  void Update(const Bitmap& face, const Rect& area);
+  Pixmap Id() const { return pixmap_; }
+  Rect Bounds() const { return {0, 0, image_->width, image_->height}; }
+
+ private:
+  bool SameLayoutAsPixels() const;
+
+  Display* display_;
+  XImage* image_;  // the conversion buffer, the pixmap's size
+  Pixmap pixmap_;
+  GC gc_;
+};
+
+}  // namespace prank

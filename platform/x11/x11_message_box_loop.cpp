@@ -1,0 +1,27 @@
+#include "platform/x11/x11_platform.h"
+
+#include <algorithm>
+
+#include "platform/modal_loop.h"
+#include "platform/x11/x11_message_box.h"
+
+namespace prank {
+
+void X11Platform::ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) {
+  // The box must get the pointer: a capture or a move of the popup would keep it from the box, and
+  // the popup sees no pointer input until the box is gone.
+  captured_ = false;
+  movingOurselves_ = false;
+  XUngrabPointer(display_, CurrentTime);
+
+  X11MessageBox box(display_, gbkText, gbkCaption);
+  if (openBoxes_.empty()) SetFocusable(false);
+  openBoxes_.push_back(&box);
+  XFlush(display_);
+  RunModalLoop(
+      queue_, [this](const Message& m) { DispatchMessage(m); }, [&box] { return box.Dismissed(); });
+  std::erase(openBoxes_, &box);
+  if (openBoxes_.empty()) SetFocusable(true);
+}
+
+}  // namespace prank

@@ -1,0 +1,183 @@
+#include "platform/x11/x11_platform.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/x11/x11_message_box.h"
+
+namespace prank {
+
+namespace {
+
+std::optional<PointerButton> ButtonFromX(unsigned int button) {
+  switch (button) {
+    case Button1:
+      return PointerButton::Left;
+    case Button2:
+      return PointerButton::Middle;
+    case Button3:
+      return PointerButton::Right;
+    default:  // 4 to 7 are the wheel; the rest mean nothing to the program
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::uint32_t X11Platform::TickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                  static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
+  return static_cast<std::uint32_t>(ms);
+}
+
+void X11Platform::CollectInput(MessageQueue&, std::optional<std::uint32_t> timeoutMs) {
+  // XPending sends what we have buffered and reads what has arrived, so an event that an earlier
+  // round trip left in Xlib's queue is never waited for on the socket.
+  if (XPending(display_) == 0) {
+    if (timeoutMs == 0u) return;
+    const int wait =
+        timeoutMs ? static_cast<int>(std::min<std::uint32_t>(*timeoutMs, INT_MAX)) : -1;
+    pollfd connection{.fd = ConnectionNumber(display_), .events = POLLIN, .revents = 0};
+    if (poll(&connection, 1, wait) <= 0) return;  // the time is up, or a signal came
+  }
+  // Reading a closed connection ends the process through the I/O error handler.
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    HandleEvent(event);
+  }
+}
+
+bool X11Platform::GetMessage(Message& out) {
+  return queue_.Get(out);
+}
+
+bool X11Platform::PeekMessage(Message& out) {
+  return queue_.Peek(out);
+}
+
+void X11Platform::DispatchMessage(const Message& message) {
+  if (handler_ && message.type != MessageType::Quit) handler_->HandleMessage(message);
+}
+
+void X11Platform::PostQuitMessage(int code) {
+  queue_.PostQuit(code);
+}
+
+void X11Platform::WaitMessage(std::uint32_t timeoutMs) {
+  queue_.Wait(timeoutMs);
+}
+
+void X11Platform::SetTimer(int id, std::uint32_t periodMs) {
+  if (handler_) queue_.SetTimer(id, periodMs);
+}
+
+void X11Platform::KillTimer(int id) {
+  queue_.KillTimer(id);
+}
+
+void X11Platform::HandleEvent(const XEvent& event) {
+  if (OfferToMessageBoxes(event)) return;
+  if (!window_) return;
+  if (event.xany.window == surface_) {
+    HandlePointer(event);
+  } else if (event.xany.window == window_) {
+    HandleWindowEvent(event);
+  }
+}
+
+void X11Platform::HandleWindowEvent(const XEvent& event) {
+  switch (event.type) {
+    case ConfigureNotify:
+      // A real event while the manager holds the window in its frame tells the place inside the
+      // frame, not on the screen; the manager reports screen positions with synthetic ones.
+      if (event.xconfigure.send_event || parent_ == root_) {
+        OnReported({event.xconfigure.x, event.xconfigure.y});
+      }
+      break;
+    case ReparentNotify:
+      parent_ = event.xreparent.parent;
+      if (parent_ == root_) OnReported({event.xreparent.x, event.xreparent.y});
+      break;
+    case MapNotify:
+      placement_.MapConfirmed(TickCount());
+      break;
+    case DestroyNotify:
+      // Destroyed by another client: the strongest close request there is.
+      window_ = surface_ = 0;
+      if (!closeRequested_) queue_.PostInput({.type = MessageType::CloseRequest});
+      closeRequested_ = true;
+      break;
+    case ClientMessage:
+      HandleClientMessage(event.xclient);
+      break;
+    default:
+      break;
+  }
+}
+
+bool X11Platform::OfferToMessageBoxes(const XEvent& event) {
+  for (auto box = openBoxes_.rbegin(); box != openBoxes_.rend(); ++box) {
+    if (!(*box)->HandleEvent(event)) continue;
+    // A dismissed box goes from the screen at once, as a dialog does when it ends. Its call
+    // returns, and the popup takes the pointer again, only when every wait that a tick started
+    // inside the box's loop is over.
+    if ((*box)->Dismissed()) XWithdrawWindow(display_, (*box)->Id(), screen_);
+    return true;
+  }
+  return false;
+}
+
+void X11Platform::HandleClientMessage(const XClientMessageEvent& event) {
+  const bool deleteWindow = event.message_type == atoms_.wmProtocols && event.format == 32 &&
+                            static_cast<Atom>(event.data.l[0]) == atoms_.wmDeleteWindow;
+  // A pager's close request normally goes to the manager; without one it may come straight here.
+  const bool closeWindow = event.message_type == atoms_.netCloseWindow;
+  if (deleteWindow || closeWindow) queue_.PostInput({.type = MessageType::CloseRequest});
+}
+
+void X11Platform::HandlePointer(const XEvent& event) {
+  if (event.type != MotionNotify && event.type != ButtonPress && event.type != ButtonRelease) {
+    return;
+  }
+  // While a box is open the popup takes no pointer input at all, not even from a wait that a tick
+  // started inside the box's loop and that dispatches everything.
+  if (!openBoxes_.empty()) return;
+  if (event.type == MotionNotify) {
+    const XMotionEvent& motion = event.xmotion;
+    if (movingOurselves_) {
+      FollowOwnMove(motion.x_root, motion.y_root);
+      return;
+    }
+    leftDown_ = (motion.state & Button1Mask) != 0;
+    PostPointer(MessageType::PointerMove, PointerButton{}, motion.x, motion.y, leftDown_);
+    return;
+  }
+  const XButtonEvent& press = event.xbutton;
+  const std::optional<PointerButton> button = ButtonFromX(press.button);
+  if (!button) return;
+  const bool down = event.type == ButtonPress;
+  // The state tells the buttons as they were before this event.
+  leftDown_ = (press.state & Button1Mask) != 0;
+  if (*button == PointerButton::Left) {
+    leftDown_ = down;
+    if (down) lastPressRoot_ = {press.x_root, press.y_root};
+    if (!down && movingOurselves_) {  // the end of a move belongs to the move, not to the window
+      EndOwnMove();
+      return;
+    }
+  }
+  PostPointer(down ? MessageType::ButtonDown : MessageType::ButtonUp, *button, press.x, press.y,
+              leftDown_);
+}
+
+void X11Platform::PostPointer(MessageType type, PointerButton button, int x, int y, bool leftDown) {
+  queue_.PostInput({.type = type, .point = {x, y}, .button = button, .leftButtonDown = leftDown});
+}
+
+}  // namespace prank
