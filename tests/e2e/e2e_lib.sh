@@ -1,0 +1,87 @@
+# Shared by the end-to-end tests: a private X server, openbox when asked for, and the popup on it.
+# Sourced by each test with its arguments: POPUP PROBE WM, where WM is "bare" or "openbox".
+set -eu
+
+POPUP=$1
+PROBE=$2
+WM=${3:-bare}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+children=""
+
+# The sanitized test build reports the few bytes fontconfig keeps for good as a leak at exit.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+# openbox keeps its cache and reads its configuration from here, not from the user's home.
+export XDG_CACHE_HOME="$work" XDG_CONFIG_HOME="$work"
+
+cleanup() {
+  for pid in $children; do kill "$pid" 2>/dev/null || true; done
+  for pid in $children; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($WM): $*" >&2
+  if [ -s "$work/popup.err" ]; then
+    echo "the program wrote:" >&2
+    cat "$work/popup.err" >&2
+  fi
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+within() {
+  tries=$1
+  shift
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+has_line() { [ -s "$1" ]; }
+
+# A server of our own on a display number it picks itself (-displayfd), with a black root, that
+# stays up between clients (a server that resets when its last client leaves turns the next away).
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -noreset -nolisten tcp 3>"$work/display" \
+    2>"$work/xvfb.log" &
+  xserver=$!
+  children="$children $xserver"
+  within 100 has_line "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+  read -r screen_width screen_height <<EOF_SCREEN
+$("$PROBE" screen)
+EOF_SCREEN
+}
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+start_wm() {
+  [ "$WM" = openbox ] || return 0
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  children="$children $!"
+  within 100 wm_ready || fail "openbox did not start on $DISPLAY: $(cat "$work/openbox.log")"
+}
+
+start_popup() {
+  "$POPUP" 2>"$work/popup.err" &
+  popup=$!
+  children="$children $popup"
+}
+
+alive() { kill -0 "$1" 2>/dev/null; }
+gone() { ! alive "$1"; }
+
+# Waits up to $2 tenths of a second for process $1 to end, and sets `status` to its exit status.
+wait_end() {
+  within "$2" gone "$1" || fail "process $1 still runs after $(($2 / 10)) s"
+  status=0
+  wait "$1" || status=$?
+}
+
+# The colour of a screen pixel in a screenshot, as RRGGBB.
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }

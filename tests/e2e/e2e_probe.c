@@ -1,0 +1,250 @@
+/* A small X client for the end-to-end tests: finds the popup, follows where it stands, and asks it
+   to close the ways a window manager or a pager would. Prints plain lines for the shell scripts. */
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static long NowMs(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+static void SleepMs(long ms) {
+  struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+  nanosleep(&t, NULL);
+}
+
+static int Quiet(Display* d, XErrorEvent* e) {
+  (void)d;
+  (void)e;
+  return 0;
+}
+
+enum Kind { kPopup, kBox };
+
+/* Windows of class prank-popup: the popup is 254 x 173, its message boxes are not. */
+static int IsOurs(Display* d, Window w, enum Kind kind) {
+  XClassHint hint;
+  XWindowAttributes a;
+  int found = 0;
+  if (!XGetClassHint(d, w, &hint)) return 0;
+  found = strcmp(hint.res_name, "prank-popup") == 0;
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  if (!found || !XGetWindowAttributes(d, w, &a)) return 0;
+  return (a.width == 254 && a.height == 173) == (kind == kPopup);
+}
+
+static int Viewable(Display* d, Window w) {
+  XWindowAttributes a;
+  return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+/* Depth-first: our windows are children of the root, or of a manager's frame. Counts the viewable
+   ones of `kind` and keeps the first in *first. */
+static int Count(Display* d, Window w, int depth, enum Kind kind, Window* first) {
+  Window root, parent, *children = NULL;
+  unsigned int n = 0;
+  int count = 0;
+  if (IsOurs(d, w, kind)) {
+    if (!Viewable(d, w)) return 0;
+    if (!*first) *first = w;
+    return 1;
+  }
+  if (depth > 3 || !XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+  for (unsigned int i = 0; i < n; ++i) count += Count(d, children[i], depth + 1, kind, first);
+  if (children) XFree(children);
+  return count;
+}
+
+/* The first viewable window of `kind`, waiting up to timeoutMs for one; 0 if none came. */
+static Window WaitFor(Display* d, enum Kind kind, long timeoutMs) {
+  const long end = NowMs() + timeoutMs;
+  do {
+    Window w = 0;
+    if (Count(d, DefaultRootWindow(d), 0, kind, &w) > 0) return w;
+    SleepMs(1);
+  } while (NowMs() < end);
+  return 0;
+}
+
+static Window WaitForPopup(Display* d, long timeoutMs) { return WaitFor(d, kPopup, timeoutMs); }
+
+/* The popup shows its face in a child of its top-level window, placed where the program put the
+   popup even when that is partly off the screen; a window without children shows its own. */
+static Window Face(Display* d, Window w) {
+  Window root, parent, *children = NULL, face = w;
+  unsigned int n = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &n) && n > 0) face = children[0];
+  if (children) XFree(children);
+  return face;
+}
+
+static int Position(Display* d, Window w, int* x, int* y) {
+  Window child;
+  return XTranslateCoordinates(d, Face(d, w), DefaultRootWindow(d), 0, 0, x, y, &child);
+}
+
+/* Prints the screen rectangle that holds every visible pixel of the window (its bounding shape,
+   clipped to the screen), or "none". */
+static int PrintVisible(Display* d, Window w) {
+  int count = 0, ordering, rx, ry;
+  Window child, root = DefaultRootWindow(d);
+  XWindowAttributes ra;
+  if (!XGetWindowAttributes(d, root, &ra)) return 1;
+  if (!XTranslateCoordinates(d, w, root, 0, 0, &rx, &ry, &child)) return 1;
+  XRectangle* r = XShapeGetRectangles(d, w, ShapeBounding, &count, &ordering);
+  int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
+  for (int i = 0; i < count; ++i) {
+    int l = rx + r[i].x, t = ry + r[i].y, rr = l + r[i].width, b = t + r[i].height;
+    if (l < 0) l = 0;
+    if (t < 0) t = 0;
+    if (rr > ra.width) rr = ra.width;
+    if (b > ra.height) b = ra.height;
+    if (l >= rr || t >= b) continue;
+    if (l < left) left = l;
+    if (t < top) top = t;
+    if (rr > right) right = rr;
+    if (b > bottom) bottom = b;
+  }
+  if (r) XFree(r);
+  if (right <= left) {
+    puts("none");
+  } else {
+    printf("%d %d %d %d\n", left, top, right - left, bottom - top);
+  }
+  return 0;
+}
+
+static void SendClientMessage(Display* d, Window to, long mask, Window about, const char* type,
+                              long l0, long l1) {
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = about;
+  e.xclient.message_type = XInternAtom(d, type, False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = l0;
+  e.xclient.data.l[1] = l1;
+  XSendEvent(d, to, False, mask, &e);
+  XSync(d, False);
+}
+
+static int Usage(void) {
+  fputs("usage: e2e_probe find TIMEOUT_MS | watch TIMEOUT_MS TARGET_TOP | screen |\n"
+        "       box TIMEOUT_MS | boxes | nobox TIMEOUT_MS |\n"
+        "       toplevel WINDOW | visible WINDOW | close-delete WINDOW | close-net WINDOW | close-net-root WINDOW\n",
+        stderr);
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  Display* d = XOpenDisplay(NULL);
+  if (!d) {
+    fputs("e2e_probe: no display\n", stderr);
+    return 2;
+  }
+  XSetErrorHandler(Quiet);
+  const char* verb = argv[1];
+  Window root = DefaultRootWindow(d);
+
+  if (strcmp(verb, "screen") == 0) {
+    XWindowAttributes a;
+    XGetWindowAttributes(d, root, &a);
+    printf("%d %d\n", a.width, a.height);
+    return 0;
+  }
+  /* Message boxes: wait for one and print it, print how many are open, or wait until none is. */
+  if (strcmp(verb, "box") == 0 && argc == 3) {
+    Window w = WaitFor(d, kBox, atol(argv[2]));
+    if (!w) return 1;
+    printf("%lu\n", w);
+    return 0;
+  }
+  if (strcmp(verb, "boxes") == 0) {
+    Window w = 0;
+    printf("%d\n", Count(d, root, 0, kBox, &w));
+    return 0;
+  }
+  if (strcmp(verb, "nobox") == 0 && argc == 3) {
+    const long end = NowMs() + atol(argv[2]);
+    Window w = 0;
+    while (Count(d, root, 0, kBox, &w) > 0) {
+      if (NowMs() > end) return 1;
+      w = 0;
+      SleepMs(5);
+    }
+    return 0;
+  }
+  if (strcmp(verb, "find") == 0 && argc == 3) {
+    Window w = WaitForPopup(d, atol(argv[2]));
+    if (!w) return 1;
+    printf("%lu\n", w);
+    return 0;
+  }
+  /* Prints every place the popup is seen at, from the moment it is first viewable, until its top
+     reaches TARGET_TOP: "milliseconds-since-first-seen left top". */
+  if (strcmp(verb, "watch") == 0 && argc == 4) {
+    const long timeout = atol(argv[2]);
+    const int target = atoi(argv[3]);
+    const long start = NowMs();
+    Window w = WaitForPopup(d, timeout);
+    if (!w) return 1;
+    const long seen = NowMs();
+    int lastX = 0, lastY = 0, first = 1;
+    while (NowMs() - start < timeout) {
+      int x, y;
+      if (!Position(d, w, &x, &y)) return 1;
+      if (first || x != lastX || y != lastY) {
+        printf("%ld %d %d\n", NowMs() - seen, x, y);
+        fflush(stdout);
+        lastX = x;
+        lastY = y;
+        first = 0;
+      }
+      if (y == target) return 0;
+      SleepMs(1);
+    }
+    return 1;
+  }
+  if (argc != 3) return Usage();
+  Window w = (Window)strtoul(argv[2], NULL, 0);
+  /* The window that stands for the popup among the root's children: a frame, or itself. */
+  if (strcmp(verb, "toplevel") == 0) {
+    Window r, parent = w, *children;
+    unsigned int n;
+    Window top = w;
+    while (XQueryTree(d, top, &r, &parent, &children, &n)) {
+      if (children) XFree(children);
+      if (parent == root) break;
+      top = parent;
+    }
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, top, &a)) return 1;
+    printf("%d %d %d %d %d\n", a.x, a.y, a.width, a.height, a.border_width);
+    return 0;
+  }
+  if (strcmp(verb, "visible") == 0) return PrintVisible(d, w);
+  if (strcmp(verb, "close-delete") == 0) {
+    SendClientMessage(d, w, NoEventMask, w, "WM_PROTOCOLS",
+                      (long)XInternAtom(d, "WM_DELETE_WINDOW", False), CurrentTime);
+    return 0;
+  }
+  if (strcmp(verb, "close-net") == 0) { /* no manager to pass it on: straight to the window */
+    SendClientMessage(d, w, NoEventMask, w, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+    return 0;
+  }
+  if (strcmp(verb, "close-net-root") == 0) { /* as a pager does, through the manager */
+    SendClientMessage(d, root, SubstructureRedirectMask | SubstructureNotifyMask, w,
+                      "_NET_CLOSE_WINDOW", CurrentTime, 2);
+    return 0;
+  }
+  return Usage();
+}

@@ -1,0 +1,74 @@
+#!/bin/sh
+# The popup's window as the desktop sees it: its size, no frame, its state and hints, where it
+# starts and how it rises, and what shows on the screen once it has risen.
+. "$(dirname "$0")/e2e_lib.sh"
+
+start_x
+start_wm
+left=$((screen_width - 270))
+raised=$((screen_height - 200))
+
+"$PROBE" watch 8000 "$raised" >"$work/watch" &
+watcher=$!
+start_popup
+wait "$watcher" || fail "the popup never stood at top $raised; seen at: $(cat "$work/watch")"
+win=$("$PROBE" find 1000) || fail "no popup window"
+
+# Seen first below the screen, then only ever rising, in line, to exactly its raised place.
+read -r first_ms first_left first_top <"$work/watch"
+[ "$first_top" -eq "$screen_height" ] || fail "first seen at top $first_top, not $screen_height"
+previous=$first_top
+while read -r ms x y; do
+  [ "$x" -eq "$left" ] || fail "left edge $x at $ms ms, not $left"
+  [ "$y" -le "$previous" ] && [ "$y" -ge "$raised" ] || fail "top $y at $ms ms after $previous"
+  previous=$y
+done <"$work/watch"
+rise_ms=$(tail -n 1 "$work/watch" | cut -d ' ' -f 1)
+echo "risen after $rise_ms ms"
+[ "$rise_ms" -le 3000 ] || fail "the rise took $rise_ms ms"
+
+# 254 x 173, and nothing around it: the window the manager shows is the popup itself.
+xwininfo -id "$win" >"$work/info"
+grep -q 'Width: 254$' "$work/info" && grep -q 'Height: 173$' "$work/info" ||
+  fail "window size: $(grep -E 'Width|Height' "$work/info")"
+read -r tx ty tw th tb <<EOF_TOP
+$("$PROBE" toplevel "$win")
+EOF_TOP
+[ "$tw $th $tb" = "254 173 0" ] || fail "the outermost window is $tw x $th, border $tb"
+[ "$tx $ty" = "$left $raised" ] || fail "the outermost window stands at $tx $ty"
+
+xprop -id "$win" >"$work/props"
+for expected in \
+  '_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_ABOVE' \
+  '_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_SKIP_TASKBAR' \
+  '_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_SKIP_PAGER' \
+  '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0' \
+  'WM_CLASS(STRING) = "prank-popup", "prank-popup"' \
+  "_NET_WM_PID(CARDINAL) = $popup\$" \
+  'WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW' \
+  'program specified minimum size: 254 by 173' \
+  'program specified maximum size: 254 by 173' \
+  '^WM_NAME(STRING) = $'; do
+  grep -q "$expected" "$work/props" || fail "no property line like: $expected"
+done
+if [ "$WM" = openbox ]; then
+  grep -q '_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0' "$work/props" || fail "openbox framed it"
+fi
+
+# On the screen: the popup's pixels inside its rectangle and the black root right around it.
+read -r vx vy vw vh <<EOF_VISIBLE
+$("$PROBE" visible "$win")
+EOF_VISIBLE
+[ "$vx" -ge "$left" ] && [ "$vy" -ge "$raised" ] && [ "$vw" -ge 250 ] && [ "$vh" -ge 170 ] &&
+  [ $((vx + vw)) -le $((left + 254)) ] && [ $((vy + vh)) -le $((raised + 173)) ] ||
+  fail "visible part $vx $vy $vw $vh"
+import -window root "$work/screen.png"
+[ "$(pixel "$work/screen.png" $((left + 127)) $((raised + 86)))" != 000000 ] ||
+  fail "nothing drawn in the middle of the popup"
+[ "$(pixel "$work/screen.png" $((left - 3)) $((raised + 86)))" = 000000 ] ||
+  fail "something drawn left of the popup"
+[ "$(pixel "$work/screen.png" $((left + 127)) $((raised + 176)))" = 000000 ] ||
+  fail "something drawn below the popup"
+
+alive "$popup" || fail "the popup ended by itself"
+echo "PASS ($WM)"
