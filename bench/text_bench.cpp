@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/text/pango_text.h"
+#include "platform/text/text_drawer.h"
 
 namespace prank {
 namespace {
@@ -27,7 +27,7 @@ constexpr Rect kTitleBox{32, 3, 176, 24};
 // Arg 0: the label is redrawn with the text it had (a colour change); arg 1: its text changes
 // every time, so it is laid out afresh.
 void Draw(benchmark::State& state, const std::string& text, const Rect& box, TextLines lines) {
-  PangoTextDrawer drawer;
+  TextDrawer drawer;
   Bitmap face(254, 173, 0x00FFFFFF);
   const std::string other = text + "!";
   bool flip = false;
@@ -50,7 +50,7 @@ BENCHMARK(BM_TextTitleLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_TextDrawerSetUp(benchmark::State& state) {
   Bitmap face(254, 173, 0x00FFFFFF);
   for (auto _ : state) {
-    PangoTextDrawer drawer;
+    TextDrawer drawer;
     drawer.Draw(face, kTitleBox, face.Bounds(), kTitle, kBlue, TextLines::Single);
   }
 }

@@ -10,7 +10,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/platform.h"
-#include "platform/text/pango_text.h"
+#include "platform/text/text_drawer.h"
 
 namespace prank {
 
@@ -157,7 +157,7 @@ class SimPlatform final : public Platform, private InputSource {
   std::vector<SimMessageBox> boxes_;
   std::optional<std::uint64_t> autoDismissMs_;
 
-  PangoTextDrawer text_;
+  TextDrawer text_;
 };
 
 }  // namespace prank

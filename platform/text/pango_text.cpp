@@ -1,4 +1,4 @@
-#include "platform/text/pango_text.h"
+#include "platform/text/text_drawer.h"
 
 #include <pango/pangocairo.h>
 
@@ -44,7 +44,7 @@ double Channel(Colour colour, int shift) {
 
 }  // namespace
 
-struct PangoTextDrawer::State {
+struct TextDrawer::State {
   std::unique_ptr<PangoFontMap, GObjectUnref> fontMap;
   std::unique_ptr<PangoContext, GObjectUnref> context;
   std::unique_ptr<PangoLayout, GObjectUnref> layout;
@@ -72,7 +72,7 @@ struct PangoTextDrawer::State {
   }
 };
 
-PangoTextDrawer::PangoTextDrawer() : state_(std::make_unique<State>()) {
+TextDrawer::TextDrawer() : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.fontMap.reset(pango_cairo_font_map_new());
   s.context.reset(pango_font_map_create_context(s.fontMap.get()));
@@ -101,9 +101,9 @@ PangoTextDrawer::PangoTextDrawer() : state_(std::make_unique<State>()) {
   pango_layout_set_ellipsize(s.layout.get(), PANGO_ELLIPSIZE_NONE);
 }
 
-PangoTextDrawer::~PangoTextDrawer() = default;
+TextDrawer::~TextDrawer() = default;
 
-void PangoTextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
                            Colour colour, TextLines lines) {
   const Rect area = box.Intersect(clip).Intersect(target.Bounds());
   const std::string_view text = gbk.substr(0, gbk.find('\0'));
@@ -143,7 +143,7 @@ void PangoTextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, st
   }
 }
 
-TextSize PangoTextDrawer::Measure(std::string_view gbk) {
+TextSize TextDrawer::Measure(std::string_view gbk) {
   const std::string_view text = gbk.substr(0, gbk.find('\0'));
   PangoRectangle logical;
   pango_layout_get_pixel_extents(state_->LayOut(text, TextLines::Wrapped, kNoWrap), nullptr,

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/bitmap.h"
-#include "platform/text/pango_text.h"
+#include "platform/text/text_drawer.h"
 
 #include <X11/Xlib.h>
 
@@ -48,7 +48,7 @@ class X11MessageBox {
   Atom wmDeleteWindow_;
 
   std::string text_;  // GBK
-  PangoTextDrawer textDrawer_;
+  TextDrawer textDrawer_;
   Rect textBox_;
   Rect button_;
   Bitmap face_;

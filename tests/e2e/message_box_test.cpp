@@ -197,7 +197,7 @@ TEST_F(MessageBoxTest, StandsCentredOnTheScreenWithTheButtonBelowTheText) {
   EXPECT_EQ(window.y, (DisplayHeight(display_, DefaultScreen(display_)) - window.height) / 2);
 
   // Wide enough for the longer line with a margin on both sides; the button inside, at the foot.
-  PangoTextDrawer text;
+  TextDrawer text;
   EXPECT_GT(window.width, text.Measure(kText).width + 2 * 8);
   const Rect ok = box.OkButton();
   EXPECT_EQ(ok.Intersect({0, 0, window.width, window.height}), ok);

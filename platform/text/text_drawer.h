@@ -14,14 +14,15 @@ struct TextSize {
   friend bool operator==(const TextSize&, const TextSize&) = default;
 };
 
-// Draws GBK text with Pango into our pixel buffers, as Platform::DrawText describes, in a CJK font
-// at 12 pixels. Holds the font set-up between calls; one per backend.
-class PangoTextDrawer {
+// Draws GBK text into our pixel buffers, as Platform::DrawText describes, with the system's own
+// text drawing: Pango in a CJK font at 12 pixels on Linux, DrawTextW in the default user-interface
+// font on Windows. Holds the font set-up between calls; one per backend.
+class TextDrawer {
  public:
-  PangoTextDrawer();
-  ~PangoTextDrawer();
-  PangoTextDrawer(const PangoTextDrawer&) = delete;
-  PangoTextDrawer& operator=(const PangoTextDrawer&) = delete;
+  TextDrawer();
+  ~TextDrawer();
+  TextDrawer(const TextDrawer&) = delete;
+  TextDrawer& operator=(const TextDrawer&) = delete;
 
   void Draw(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk, Colour colour,
             TextLines lines);

@@ -1,4 +1,4 @@
-#include "platform/text/pango_text.h"
+#include "platform/text/text_drawer.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ Bitmap PatternedPaper(int width, int height) {
   return paper;
 }
 
-class PangoTextTest : public testing::Test {
+class TextDrawerTest : public testing::Test {
  protected:
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 200;
@@ -78,10 +78,10 @@ class PangoTextTest : public testing::Test {
   }
   int LineHeight() { return drawer_.Measure("A").height; }
 
-  PangoTextDrawer drawer_;
+  TextDrawer drawer_;
 };
 
-TEST_F(PangoTextTest, WritesOnlyInsideTheBoxAndTheClip) {
+TEST_F(TextDrawerTest, WritesOnlyInsideTheBoxAndTheClip) {
   struct Case {
     const char* name;
     Rect box;
@@ -112,7 +112,7 @@ TEST_F(PangoTextTest, WritesOnlyInsideTheBoxAndTheClip) {
   }
 }
 
-TEST_F(PangoTextTest, DrawsNothingWhenBoxAndClipDoNotMeet) {
+TEST_F(TextDrawerTest, DrawsNothingWhenBoxAndClipDoNotMeet) {
   const Bitmap before = PatternedPaper(kWidth, kHeight);
   for (const Rect clip : {Rect{0, 0, 10, 10}, Rect{}, Rect{50, 50, 0, 20}}) {
     Bitmap canvas = before;
@@ -121,7 +121,7 @@ TEST_F(PangoTextTest, DrawsNothingWhenBoxAndClipDoNotMeet) {
   }
 }
 
-TEST_F(PangoTextTest, InkIsExactlyTheTextColour) {
+TEST_F(TextDrawerTest, InkIsExactlyTheTextColour) {
   // Distinct channels catch a red/blue swap between 0x00BBGGRR colours and 0x00RRGGBB pixels.
   for (const Colour colour : {kBlue, Colour{0x00FF8800}, Colour{0x000000FF}, Colour{0}}) {
     SCOPED_TRACE(colour);
@@ -136,7 +136,7 @@ TEST_F(PangoTextTest, InkIsExactlyTheTextColour) {
   }
 }
 
-TEST_F(PangoTextTest, OneLineIsCutAtTheRightEdgeWithoutEllipsis) {
+TEST_F(TextDrawerTest, OneLineIsCutAtTheRightEdgeWithoutEllipsis) {
   const std::string title = kQuestion + " & " + kQuestion;
   const Bitmap wide = Draw({4, 2, 600, 24}, title, TextLines::Single);
   ASSERT_GT(InkOf(wide).bounds.Right(), 104);
@@ -146,14 +146,19 @@ TEST_F(PangoTextTest, OneLineIsCutAtTheRightEdgeWithoutEllipsis) {
   EXPECT_EQ(Draw({4, 2, 100, 24}, title, TextLines::Single), expected);
 }
 
-TEST_F(PangoTextTest, OneLineIsCentredVerticallyRoundingTowardZero) {
+TEST_F(TextDrawerTest, OneLineIsCentredVerticallyRoundingTowardZero) {
   const int lineHeight = drawer_.Measure(kMixed).height;
   ASSERT_GE(lineHeight, 12);
   ASSERT_LE(lineHeight, 20);
   for (const int height : {24, 74, lineHeight, lineHeight + 1, lineHeight + 3, lineHeight - 5, 3}) {
     SCOPED_TRACE(height);
     const Rect box{6, 40, 300, height};
+#ifdef _WIN32
+    // DrawTextW's own centring: the box's middle less half the line, each halved on its own.
+    const int top = box.y + height / 2 - lineHeight / 2;
+#else
     const int top = box.y + (height - lineHeight) / 2;
+#endif
     EXPECT_EQ(Draw(box, kMixed, TextLines::Single),
               Draw({box.x, top, box.width, lineHeight}, kMixed, TextLines::Single, box));
   }
@@ -163,7 +168,7 @@ TEST_F(PangoTextTest, OneLineIsCentredVerticallyRoundingTowardZero) {
   EXPECT_EQ(ink.bounds.Intersect(line), ink.bounds);
 }
 
-TEST_F(PangoTextTest, OneLineDoesNotBreakAtLineBreaks) {
+TEST_F(TextDrawerTest, OneLineDoesNotBreakAtLineBreaks) {
   const Ink joined = InkOf(Draw({4, 40, 300, 24}, "AB" + kNi + "CD", TextLines::Single));
   const Ink first = InkOf(Draw({4, 40, 300, 24}, "AB", TextLines::Single));
   for (const char* lineBreak : {"\r\n", "\n", "\r"}) {
@@ -176,7 +181,7 @@ TEST_F(PangoTextTest, OneLineDoesNotBreakAtLineBreaks) {
   }
 }
 
-TEST_F(PangoTextTest, WrappedTextStartsAtTheTopOfItsBox) {
+TEST_F(TextDrawerTest, WrappedTextStartsAtTheTopOfItsBox) {
   const std::string body = kQuestion + "\r\nabc";
   const Rect box{16, 46, 216, 74};
   const Bitmap drawn = Draw(box, body, TextLines::Wrapped);
@@ -187,7 +192,7 @@ TEST_F(PangoTextTest, WrappedTextStartsAtTheTopOfItsBox) {
   EXPECT_LT(ink.bounds.y, box.y + LineHeight() / 2);
 }
 
-TEST_F(PangoTextTest, WrappedTextStartsANewLineAtEachLineBreak) {
+TEST_F(TextDrawerTest, WrappedTextStartsANewLineAtEachLineBreak) {
   struct Case {
     const char* lineBreak;
     int linesDown;
@@ -202,7 +207,7 @@ TEST_F(PangoTextTest, WrappedTextStartsANewLineAtEachLineBreak) {
   }
 }
 
-TEST_F(PangoTextTest, WrappedTextBreaksBetweenWords) {
+TEST_F(TextDrawerTest, WrappedTextBreaksBetweenWords) {
   // Room for "hello wor": breaking between characters would leave "ld" for the second line.
   const Rect box{10, 8, drawer_.Measure("hello wor").width, 100};
   const Rect below{box.x, box.y + LineHeight(), box.width, box.height - LineHeight()};
@@ -210,7 +215,7 @@ TEST_F(PangoTextTest, WrappedTextBreaksBetweenWords) {
             DrawAll({{box, "hello"}, {below, "world"}}, TextLines::Wrapped));
 }
 
-TEST_F(PangoTextTest, WrappedTextKeepsEveryGlyphWithinTheWidth) {
+TEST_F(TextDrawerTest, WrappedTextKeepsEveryGlyphWithinTheWidth) {
   // CJK text may break between any two characters, Latin text between words; either way nothing is
   // lost at the right edge: the wrapped lines carry the same ink as the text on one long line.
   const std::string cjk = kQuestion + kQuestion + kQuestion;
@@ -229,7 +234,7 @@ TEST_F(PangoTextTest, WrappedTextKeepsEveryGlyphWithinTheWidth) {
   }
 }
 
-TEST_F(PangoTextTest, WrappedTextIsCutAtTheBottomEdge) {
+TEST_F(TextDrawerTest, WrappedTextIsCutAtTheBottomEdge) {
   const std::string text = kQuestion + kQuestion + kQuestion;
   const Rect tall{16, 10, 100, 180};
   const Rect low{16, 10, 100, LineHeight() + 5};  // one line and the top of the next
@@ -238,7 +243,7 @@ TEST_F(PangoTextTest, WrappedTextIsCutAtTheBottomEdge) {
   EXPECT_GT(InkOf(cut).bounds.Bottom(), low.y + LineHeight());  // the second line shows in part
 }
 
-TEST_F(PangoTextTest, LettersStandAsCloseAsTheFontDrewThem) {
+TEST_F(TextDrawerTest, LettersStandAsCloseAsTheFontDrewThem) {
   // Placed by their outlines' widths, the 12-pixel bitmaps of narrow letters would stand apart
   // with wide gaps; placed by their own advances, one or two blank columns separate them.
   for (const char* letters : {"mmmmmm", "iiiiii", "nnnnnn", "VVVVVV"}) {
@@ -260,7 +265,7 @@ TEST_F(PangoTextTest, LettersStandAsCloseAsTheFontDrewThem) {
   }
 }
 
-TEST_F(PangoTextTest, AmpersandIsShownAsItself) {
+TEST_F(TextDrawerTest, AmpersandIsShownAsItself) {
   const Rect box{4, 4, 300, 24};
   EXPECT_GT(InkOf(Draw(box, "&", TextLines::Single)).count, 0);
   EXPECT_GT(InkOf(Draw(box, "a&b", TextLines::Single)).bounds.width,
@@ -269,7 +274,7 @@ TEST_F(PangoTextTest, AmpersandIsShownAsItself) {
             InkOf(Draw(box, "&", TextLines::Single)).bounds.width);
 }
 
-TEST_F(PangoTextTest, GbkDoubleByteCharactersDrawAsOneCharacterEach) {
+TEST_F(TextDrawerTest, GbkDoubleByteCharactersDrawAsOneCharacterEach) {
   const Rect box{4, 4, 300, 24};
   const Bitmap ni = Draw(box, kNi, TextLines::Single);
   EXPECT_GT(InkOf(ni).count, 20);
@@ -278,12 +283,14 @@ TEST_F(PangoTextTest, GbkDoubleByteCharactersDrawAsOneCharacterEach) {
 
   // Two of them are that one character twice, a full-width advance apart.
   const int advance = drawer_.Measure(kNi).width;
-  EXPECT_EQ(advance, 12);
+#ifndef _WIN32
+  EXPECT_EQ(advance, 12);  // the 12-pixel CJK font; Windows draws in its own user-interface font
+#endif
   EXPECT_EQ(Draw(box, kNi + kNi, TextLines::Single),
             DrawAll({{box, kNi}, {box.Offset(advance, 0), kNi}}, TextLines::Single));
 }
 
-TEST_F(PangoTextTest, BytesThatAreNotGbkStillDrawTheRest) {
+TEST_F(TextDrawerTest, BytesThatAreNotGbkStillDrawTheRest) {
   const Rect box{4, 4, 300, 24};
   for (const std::string& text : {"\xFF"s, "a\xC4"s, "\x81\x7F"s, kNi + "\xFF\xFE" + kNi}) {
     SCOPED_TRACE(testing::PrintToString(text));
@@ -292,12 +299,12 @@ TEST_F(PangoTextTest, BytesThatAreNotGbkStillDrawTheRest) {
   }
 }
 
-TEST_F(PangoTextTest, TextEndsAtAZeroByte) {
+TEST_F(TextDrawerTest, TextEndsAtAZeroByte) {
   const Rect box{4, 4, 300, 24};
   EXPECT_EQ(Draw(box, "ab\0cd"s, TextLines::Single), Draw(box, "ab", TextLines::Single));
 }
 
-TEST_F(PangoTextTest, EmptyTextDrawsNothing) {
+TEST_F(TextDrawerTest, EmptyTextDrawsNothing) {
   const Bitmap paper(kWidth, kHeight, kPaper);
   for (const std::string& text : {""s, "\0abc"s}) {
     EXPECT_EQ(Draw({4, 4, 300, 24}, text, TextLines::Single), paper);
@@ -306,7 +313,7 @@ TEST_F(PangoTextTest, EmptyTextDrawsNothing) {
   EXPECT_EQ(Draw({4, 4, 300, 24}, "\r\n", TextLines::Single), paper);
 }
 
-TEST_F(PangoTextTest, AnEarlierCallDoesNotShowInTheNext) {
+TEST_F(TextDrawerTest, AnEarlierCallDoesNotShowInTheNext) {
   // The drawer keeps its last layout; each call must still draw exactly its own text and mode,
   // also after measuring the same text, which lays it out with its line breaks.
   struct Call {
@@ -329,14 +336,14 @@ TEST_F(PangoTextTest, AnEarlierCallDoesNotShowInTheNext) {
   }
   for (std::size_t i = 0; i < calls.size(); ++i) {
     SCOPED_TRACE(i);
-    PangoTextDrawer fresh;
+    TextDrawer fresh;
     Bitmap canvas(kWidth, kHeight, kPaper);
     fresh.Draw(canvas, calls[i].box, kEverywhere, calls[i].text, kBlue, calls[i].lines);
     EXPECT_EQ(inSequence[i], canvas);
   }
 }
 
-TEST_F(PangoTextTest, MeasureGivesTheWidestLineAndOneLineHeightPerLine) {
+TEST_F(TextDrawerTest, MeasureGivesTheWidestLineAndOneLineHeightPerLine) {
   const TextSize one = drawer_.Measure(kNi);
   const TextSize wide = drawer_.Measure(kQuestion);
   EXPECT_GT(wide.width, one.width);
