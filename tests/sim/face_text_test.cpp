@@ -78,7 +78,7 @@ TEST_F(FaceText, SettingTheSameColourAgainChangesNothing) {
 TEST_F(FaceText, TheSignatureBoxHidesTheBodysBottomRows) {
   SimPlatform sim;
   Face face(sim, pictures);
-  const std::string body = Dense(100);  // five full lines
+  const std::string body = Dense(200);  // more than the box holds, whatever the font
   face.SetText(ControlName::透明标签_内容, body);
   const Rect overlap =
       WindowRectOf(ControlName::标签_署名).Intersect(WindowRectOf(ControlName::透明标签_内容));

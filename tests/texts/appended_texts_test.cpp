@@ -12,6 +12,12 @@
 #include "tests/texts/temp_folder.h"
 #include "texts/executable_path.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/file.h"
+#endif
+
 namespace prank {
 namespace {
 
@@ -171,6 +177,27 @@ TEST(ReadAppendedTexts, HandsEachTextOverBeforeReadingTheNext) {
   EXPECT_EQ(handed, expected);
 }
 
+#ifdef _WIN32
+// A file that some handle still holds cannot be opened by one who shares it with nobody.
+bool HeldOpen(const std::filesystem::path& path) {
+  const HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(file);
+  return false;
+}
+
+TEST(ReadAppendedTexts, ClosesTheFile) {
+  TempFolder folder;
+  const auto path = folder.Write("prank", "IMAGE", 0, "a\0b\0c\0"s + OffsetBytes(5));
+  {
+    const ReadOnlyFile reading(path.string());
+    ASSERT_TRUE(HeldOpen(path)) << "the check must see a file that is open";
+  }
+  for (int i = 0; i < 3; ++i) ReadAll(path.string());
+  EXPECT_FALSE(HeldOpen(path));
+}
+#else
 std::size_t OpenDescriptors() {
   return static_cast<std::size_t>(std::distance(
       std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
@@ -183,6 +210,7 @@ TEST(ReadAppendedTexts, ClosesTheFile) {
   for (int i = 0; i < 3; ++i) ReadAll(path.string());
   EXPECT_EQ(OpenDescriptors(), before);
 }
+#endif
 
 // The path is taken whole: a copy deep in nested folders, far past 259 bytes of path, still finds
 // its texts through the split and joined path.
@@ -196,9 +224,10 @@ TEST(ReadAppendedTexts, FindsTheTextsOfACopyInADeepFolder) {
                                         << "deep\0x\0y\0"s << OffsetBytes(5);
   ASSERT_GT(copy.string().size(), 500u);
 
-  const ExecutablePath split = SplitExecutablePath(copy.string(), '/');
+  constexpr auto kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+  const ExecutablePath split = SplitExecutablePath(copy.string(), kSeparator);
   EXPECT_EQ(split.directory, deep.string());
-  EXPECT_EQ(ReadAll(JoinExecutablePath(split, '/')), (Texts{"deep", "x", "y"}));
+  EXPECT_EQ(ReadAll(JoinExecutablePath(split, kSeparator)), (Texts{"deep", "x", "y"}));
 }
 
 }  // namespace
