@@ -139,7 +139,7 @@ static void SendClientMessage(Display* d, Window to, long mask, Window about, co
 static int Usage(void) {
   fputs("usage: e2e_probe find TIMEOUT_MS | watch TIMEOUT_MS TARGET_TOP | screen |\n"
         "       box TIMEOUT_MS | boxes | nobox TIMEOUT_MS |\n"
-        "       toplevel WINDOW | visible WINDOW | close-delete WINDOW | close-net WINDOW | close-net-root WINDOW\n",
+        "       toplevel WINDOW | visible WINDOW | position WINDOW | close-delete WINDOW | close-net WINDOW | close-net-root WINDOW\n",
         stderr);
   return 2;
 }
@@ -232,6 +232,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (strcmp(verb, "visible") == 0) return PrintVisible(d, w);
+  if (strcmp(verb, "position") == 0) { /* where the popup's face stands */
+    int x, y;
+    if (!Position(d, w, &x, &y)) return 1;
+    printf("%d %d\n", x, y);
+    return 0;
+  }
   if (strcmp(verb, "close-delete") == 0) {
     SendClientMessage(d, w, NoEventMask, w, "WM_PROTOCOLS",
                       (long)XInternAtom(d, "WM_DELETE_WINDOW", False), CurrentTime);

@@ -46,6 +46,7 @@ for expected in \
   'WM_CLASS(STRING) = "prank-popup", "prank-popup"' \
   "_NET_WM_PID(CARDINAL) = $popup\$" \
   'WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW' \
+  '_NET_WM_ICON(CARDINAL) = ' \
   'program specified minimum size: 254 by 173' \
   'program specified maximum size: 254 by 173' \
   '^WM_NAME(STRING) = $'; do
@@ -67,6 +68,9 @@ import -window root "$work/screen.png"
   fail "nothing drawn in the middle of the popup"
 [ "$(pixel "$work/screen.png" $((left - 3)) $((raised + 86)))" = 000000 ] ||
   fail "something drawn left of the popup"
+# The corner pixel lies outside the outline cut from the background picture.
+[ "$(pixel "$work/screen.png" "$left" "$raised")" = 000000 ] ||
+  fail "the popup's corner pixel shows: no outline"
 [ "$(pixel "$work/screen.png" $((left + 127)) $((raised + 176)))" = 000000 ] ||
   fail "something drawn below the popup"
 

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Dragging the popup by its bare frame moves it with the pointer: through the window manager's own
+# move under openbox, through the program's pointer grab without a manager.
+. "$(dirname "$0")/e2e_lib.sh"
+
+start_x
+start_wm
+left=$((screen_width - 270))
+raised=$((screen_height - 200))
+
+start_popup
+"$PROBE" watch 8000 "$raised" >/dev/null || fail "the popup never rose"
+win=$("$PROBE" find 1000) || fail "no popup window"
+sleep 0.3 # into the hold, so that no step of the rise moves it meanwhile
+
+# The bottom band left of the view link belongs to the window itself.
+xdotool mousemove $((left + 40)) $((raised + 155)) mousedown 1
+for step in 1 2 3 4 5; do
+  xdotool mousemove $((left + 40 - step * 30)) $((raised + 155 - step * 20))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.3
+
+read -r x y <<EOF_AT
+$("$PROBE" position "$win")
+EOF_AT
+[ "$x $y" = "$((left - 150)) $((raised - 100))" ] ||
+  fail "dragged by -150,-100 from $left,$raised it stands at $x,$y"
+alive "$popup" || fail "the program ended"
+echo "PASS ($WM)"
