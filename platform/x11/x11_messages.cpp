@@ -123,11 +123,12 @@ void X11Platform::HandleWindowEvent(const XEvent& event) {
 
 bool X11Platform::OfferToMessageBoxes(const XEvent& event) {
   for (auto box = openBoxes_.rbegin(); box != openBoxes_.rend(); ++box) {
+    const bool wasDismissed = (*box)->Dismissed();
     if (!(*box)->HandleEvent(event)) continue;
     // A dismissed box goes from the screen at once, as a dialog does when it ends. Its call
     // returns, and the popup takes the pointer again, only when every wait that a tick started
     // inside the box's loop is over.
-    if ((*box)->Dismissed()) XWithdrawWindow(display_, (*box)->Id(), screen_);
+    if (!wasDismissed && (*box)->Dismissed()) XWithdrawWindow(display_, (*box)->Id(), screen_);
     return true;
   }
   return false;
