@@ -31,7 +31,10 @@ sleep 0.5
 
 ticks_per_second=$(getconf CLK_TCK)
 # utime + stime, in clock ticks: fields 14 and 15, counted after the ")" that ends the name.
-cpu_ticks() { sed 's/^.*) //' "/proc/$pid/stat" | cut -d ' ' -f 12,13 | tr ' ' + | bc; }
+cpu_ticks() {
+  set -- $(sed 's/^.*) //' "/proc/$pid/stat" | cut -d ' ' -f 12,13)
+  echo $(($1 + $2))
+}
 # Time on a processor in nanoseconds, finer than the clock ticks.
 cpu_ns() { cut -d ' ' -f 1 "/proc/$pid/schedstat"; }
 
