@@ -17,6 +17,18 @@ enum class MessageType : std::uint8_t {
 
 enum class PointerButton : std::uint8_t { None, Left, Middle, Right };
 
+// The system's own record of a message, for a backend whose queue is the system's (Windows), so
+// that the message can be handed back to the system for delivery. Opaque to everyone else; zero
+// on backends with a queue of their own.
+struct NativeMessage {
+  std::uintptr_t window = 0;
+  std::uint32_t id = 0;
+  std::uintptr_t wParam = 0;
+  std::intptr_t lParam = 0;
+
+  friend bool operator==(const NativeMessage&, const NativeMessage&) = default;
+};
+
 // One message of the program's queue. Pointer positions are in window pixels (counted from the
 // window's top-left corner), as the window stood when the input arrived.
 struct Message {
@@ -26,6 +38,7 @@ struct Message {
   PointerButton button = PointerButton::None;
   bool leftButtonDown = false;  // state of the left button at the time of the message
   int code = 0;
+  NativeMessage native;
 
   friend bool operator==(const Message&, const Message&) = default;
 };

@@ -1,0 +1,108 @@
+#pragma once
+
+// Include this before windows.h anywhere else: windows.h names its A/W function pairs with macros
+// (GetMessage, DispatchMessage, CreateWindow, DrawText, ...) that would rename our own operations,
+// so our declarations are read first and the macros undone after.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+#include <windows.h>
+#undef CreateWindow
+#undef DispatchMessage
+#undef DrawText
+#undef GetMessage
+#undef PeekMessage
+
+#include "platform/win32/win32_face_dib.h"
+
+namespace prank {
+
+class TextDrawer;
+
+// The Windows desktop through user32 and gdi32: the thread's own message queue, window timers,
+// one popup window. Everything runs on the one thread that calls it.
+//
+// The popup is a WS_POPUP window owned by a hidden tool window, which keeps it off the taskbar; it
+// stands in the topmost band. Both windows reach this object through the window procedure's
+// trampoline. Messages are the system's own: GetMessage and PeekMessage hand the program the
+// ones it knows (ticks, pointer input, close requests, the quit request) with the system's record
+// inside, and deliver every other one (painting, keys, the interactive move) themselves, as
+// Windows does with sent messages; DispatchMessage hands the record back to the system.
+class Win32Platform final : public Platform {
+ public:
+  // Registers the window classes. Null, with the reason in `error`, when that fails.
+  static std::unique_ptr<Win32Platform> Start(std::string& error);
+  explicit Win32Platform(HINSTANCE instance);
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  // ---- Platform
+  bool GetMessage(Message& out) override;
+  bool PeekMessage(Message& out) override;
+  void DispatchMessage(const Message& message) override;
+  void PostQuitMessage(int code) override;
+  void WaitMessage(std::uint32_t timeoutMs) override;
+  void SetTimer(int id, std::uint32_t periodMs) override;
+  void KillTimer(int id) override;
+  std::uint32_t TickCount() override;
+  std::string ExecutablePath() override;
+  char PathSeparator() override { return '\\'; }
+  int ScreenWidth() override;
+  int ScreenHeight() override;
+  bool CreateWindow(int width, int height, WindowHandler& handler) override;
+  void DestroyWindow() override;
+  bool WindowExists() override { return handler_ != nullptr; }
+  Rect WindowRect() override;
+  void MoveWindow(int left, int top) override;
+  void ShowWindow(bool visible) override;
+  bool IsWindowVisible() override;
+  void SetOutline(const std::vector<Rect>& outline) override;
+  void SetCursor(CursorShape shape) override;
+  void SetCapture() override;
+  void ReleaseCapture() override;
+  void BeginInteractiveMove() override;
+  void Present(const Bitmap& face, const Rect& area) override;
+  void SetIcon(const Bitmap& icon) override;
+  void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                Colour colour, TextLines lines) override;
+  void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
+
+ private:
+  static constexpr const wchar_t* kPopupClass = L"PrankPopup";
+  static constexpr const wchar_t* kOwnerClass = L"PrankPopupOwner";
+
+  // ---- Messages (win32_messages.cpp)
+  // The program's view of a native message; nullopt for one that is the system's business only.
+  std::optional<Message> ProgramMessage(const MSG& native) const;
+  static void DeliverNative(const MSG& native);
+
+  // ---- Window procedure (win32_window_procedure.cpp)
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleWindowMessage(HWND window, UINT id, WPARAM wParam, LPARAM lParam);
+  bool SetCursorFor(LPARAM hitTest);
+  void Paint();
+
+  // ---- Window (win32_window.cpp)
+  void ReleaseWindowResources();
+
+  HINSTANCE instance_;
+  WindowHandler* handler_ = nullptr;
+  HWND owner_ = nullptr;   // the hidden tool window that owns the popup
+  HWND window_ = nullptr;  // the popup
+  Point size_;
+  std::unique_ptr<FaceDib> face_;
+  HCURSOR arrowCursor_;
+  HCURSOR handCursor_;
+  CursorShape cursor_ = CursorShape::Arrow;
+  HICON icon_ = nullptr;
+  // Made at the first text drawn: the font costs only when text is drawn.
+  std::unique_ptr<TextDrawer> text_;
+};
+
+}  // namespace prank

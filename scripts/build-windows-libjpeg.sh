@@ -1,0 +1,105 @@
+#!/bin/sh
+# Builds libjpeg for the Windows build from Debian's own source package of libjpeg-turbo, as a
+# static library for x86_64-w64-mingw32, and prints the folder it is installed in. Each source
+# version is built once and kept in the cache folder; later calls only print the folder.
+#
+#   sh scripts/build-windows-libjpeg.sh <cache folder> <CMake toolchain file>
+set -eu
+
+cache=$1
+toolchain=$2
+package=libjpeg-turbo
+target=x86_64-w64-mingw32
+
+say() { echo "build-windows-libjpeg: $*" >&2; }
+
+# apt-get source needs deb-src entries; Debian installs come with deb entries only. Add the source
+# twin of every entry through which apt reaches a Debian archive, with the same options (keys
+# included), so the source matches the installed release.
+source_twin() {
+  file=${1%:*}
+  entry=${1##*:}
+  case "$file" in
+    *.sources) # entry: the entry-th stanza, a paragraph with a Types field
+      awk -v n="$entry" 'BEGIN { RS = "" }
+        /(^|\n)Types:/ && ++seen == n {
+          sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print; print "" }' "$file" ;;
+    *) # entry: the line
+      sed -n "${entry}s/^[[:space:]]*deb[[:space:]]/deb-src /p" "$file" ;;
+  esac
+}
+
+ensure_source_entries() {
+  apt-get source --print-uris "$package" >/dev/null 2>&1 && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    say "apt has no deb-src entries: run sh scripts/install-deps.sh as root first"
+    exit 1
+  fi
+  entries=$(apt-get indextargets --format '$(SOURCESENTRY)' 'Identifier: Packages' \
+    'Origin: Debian' | sort -u)
+  [ -n "$entries" ] || { say "apt reaches no Debian archive to take the source from"; exit 1; }
+  sources=/etc/apt/sources.list.d/prank-popup-deb-src.sources
+  list=/etc/apt/sources.list.d/prank-popup-deb-src.list
+  for entry in $entries; do
+    case "${entry%:*}" in
+      *.sources) source_twin "$entry" >>"$sources.new" ;;
+      *) source_twin "$entry" >>"$list.new" ;;
+    esac
+  done
+  for f in "$sources" "$list"; do
+    if [ -s "$f.new" ]; then mv "$f.new" "$f"; else rm -f "$f.new"; fi
+  done
+  say "added deb-src entries to /etc/apt/sources.list.d/prank-popup-deb-src.*; updating apt"
+  apt-get update -qq
+}
+
+ensure_source_entries
+# The version apt would fetch, from the name of its .dsc file.
+dsc=$(apt-get source --print-uris "$package" | sed -n "s/.*'[^']*\/\(${package}_[^']*\.dsc\)'.*/\1/p")
+version=${dsc#"${package}_"}
+version=${version%.dsc}
+[ -n "$version" ] || { say "cannot tell the version of $package"; exit 1; }
+
+mkdir -p "$cache"
+prefix="$cache/$package-$version-$target"
+if [ -f "$prefix/lib/libjpeg.a" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# Two configures at once build it once.
+exec 9>"$cache/$package.lock"
+flock 9
+if [ -f "$prefix/lib/libjpeg.a" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work=$(mktemp -d "$cache/$package-work.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+say "fetching the source of $package $version"
+(cd "$work" && apt-get source -qq "$package" >/dev/null 2>&1) ||
+  (cd "$work" && apt-get source "$package" >&2)
+source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n 1)
+[ -n "$source_dir" ] || { say "apt-get source left no source folder"; exit 1; }
+
+say "building $package $version for $target"
+# Only the static library: no SIMD (it would need an assembler), no TurboJPEG API, no tools.
+cmake -S "$source_dir" -B "$work/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections" \
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
+  -DCMAKE_INSTALL_PREFIX="$prefix" >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log" >&2; exit 1; }
+cmake --build "$work/build" --target jpeg-static -j 2 >"$work/build.log" 2>&1 ||
+  { cat "$work/build.log" >&2; exit 1; }
+
+staging="$prefix.partial"
+rm -rf "$staging"
+mkdir -p "$staging/lib" "$staging/include"
+cp "$work/build/libjpeg.a" "$staging/lib/"
+cp "$work/build/jconfig.h" "$source_dir/jpeglib.h" "$source_dir/jmorecfg.h" \
+  "$source_dir/jerror.h" "$staging/include/"
+mv "$staging" "$prefix"
+echo "$prefix"
