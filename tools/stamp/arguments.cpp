@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tools/stamp/utf8_path.h"
+
 namespace prank {
 
 const char kStampUsage[] =
@@ -66,7 +68,7 @@ StampToolCommand ParseStampArguments(std::span<const std::string_view> arguments
       throw UsageError("unknown option " + std::string(argument));
     }
     if (executable) throw UsageError("more than one EXE given: " + std::string(argument));
-    executable = std::filesystem::path(argument);
+    executable = PathFromUtf8(argument);
   }
 
   if (!executable) throw UsageError("no EXE given");
@@ -81,7 +83,7 @@ StampToolCommand ParseStampArguments(std::span<const std::string_view> arguments
     if (!*text) throw UsageError(std::string(option) + " is missing");
   }
   StampCommand command{{*title, *body, *signature}, *executable, std::nullopt};
-  if (output) command.output = std::filesystem::path(*output);
+  if (output) command.output = PathFromUtf8(*output);
   return command;
 }
 

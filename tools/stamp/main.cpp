@@ -9,6 +9,7 @@
 #include "tools/stamp/arguments.h"
 #include "tools/stamp/stamp_copy.h"
 #include "tools/stamp/stamp_texts.h"
+#include "tools/stamp/utf8_path.h"
 
 namespace prank {
 namespace {
@@ -21,7 +22,7 @@ void PrintError(const std::string& message) {
 
 // The texts exactly as the popup reads them, through the popup's own reader, shown in UTF-8.
 int Show(const ShowCommand& command) {
-  const std::string path = command.executable.string();
+  const std::string path = Utf8FromPath(command.executable);
   // The popup shows empty texts for a file it cannot open; here that is worth saying.
   if (!ReadOnlyFile(path).IsOpen()) {
     PrintError(path + ": cannot open it for reading");

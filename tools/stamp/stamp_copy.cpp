@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "tools/stamp/utf8_path.h"
 
 namespace prank {
 
@@ -23,7 +24,7 @@ namespace {
 constexpr std::size_t kCopyChunk = 1 << 16;
 
 std::string Named(const fs::path& path) {
-  return path.string();
+  return Utf8FromPath(path);
 }
 
 std::string LastSystemError() {
@@ -40,9 +41,10 @@ class TemporaryFile {
       char suffix[32];
       std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
       path_ = target;
-      path_.replace_filename("." + target.filename().string() + suffix);
+      path_.replace_filename(PathFromUtf8("." + Named(target.filename()) + suffix));
       // "x": created here or not at all, so another file of that name is never overwritten.
-      file_ = std::fopen(path_.string().c_str(), "wbx");
+      // A narrow name is UTF-8 to the system too: the executable says so in its manifest.
+      file_ = std::fopen(Named(path_).c_str(), "wbx");
       if (!file_ && errno != EEXIST) break;
     }
     if (!file_) {
@@ -142,7 +144,7 @@ void StampCopy(const fs::path& input, const fs::path& output, const BlockTexts& 
   const fs::file_status status = fs::status(input, error);
   if (error) throw StampFailed(Named(input) + ": " + error.message());
   if (!fs::is_regular_file(status)) throw StampFailed(Named(input) + ": is not a regular file");
-  ReadOnlyFile file(input.string());
+  ReadOnlyFile file(Named(input));
   if (!file.IsOpen()) {
     throw StampFailed(Named(input) + ": cannot open it for reading: " + LastSystemError());
   }
@@ -164,7 +166,8 @@ void StampCopy(const fs::path& input, const fs::path& output, const BlockTexts& 
 
 fs::path DefaultStampedPath(const fs::path& input) {
   fs::path stamped = input;
-  stamped.replace_filename(input.stem().string() + "-stamped" + input.extension().string());
+  stamped.replace_filename(
+      PathFromUtf8(Named(input.stem()) + "-stamped" + Named(input.extension())));
   return stamped;
 }
 
