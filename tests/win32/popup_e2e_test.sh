@@ -1,0 +1,124 @@
+#!/bin/sh
+# prank-popup.exe end to end under Wine, on the X display the tests run on: it rises to its place
+# above the bottom edge, shows the background picture's frame and bands pixel for pixel, opens the
+# prank message box on a press on the title, and ends with exit code 0 on a close request.
+#   sh popup_e2e_test.sh <Wine prefix> <prank-popup.exe> <popup_background.bmp>
+set -eu
+prefix=$1
+exe=$2
+background=$3
+
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Polls `condition` (a shell command) every 0.1 s for up to `seconds`.
+wait_for() {
+  seconds=$1
+  shift
+  tries=$((seconds * 10))
+  while [ "$tries" -gt 0 ]; do
+    if eval "$@"; then return 0; fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# "x y" of the popup's X window: the program's only window of its size.
+popup_position() {
+  xwininfo -root -tree | sed -n 's/.*"prank-popup\.exe")  254x173+\(-*[0-9]*\)+\(-*[0-9]*\) .*/\1 \2/p' |
+    head -n 1
+}
+
+# The red, green and blue values of the pixels of picture $1 at the points $2, $3, ...
+# (each "x,y"), one "r,g,b" per line.
+pixels() {
+  picture=$1
+  shift
+  format=
+  for point in "$@"; do
+    at="p{$point}"
+    format="$format%[fx:round(255*$at.r)],%[fx:round(255*$at.g)],%[fx:round(255*$at.b)]\n"
+  done
+  convert "$picture" -format "$format" info:
+}
+
+screen=$(xwininfo -root | sed -n 's/.*-geometry \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p')
+set -- $screen
+width=$1
+height=$2
+left=$((width - 270))
+top=$((height - 200))
+
+# The program's output goes to a file: Wine's helper processes would keep a pipe open.
+wine "$exe" </dev/null >"$work/popup.log" 2>&1 &
+pid=$!
+
+# It rises 10 pixels every 70 ms from below the bottom edge: some 1.5 s, plus Wine's start.
+wait_for 30 '[ "$(popup_position)" = "$left $top" ]' ||
+  fail "the popup did not rise to $left,$top on a ${width}x$height screen (it stands at: $(popup_position))"
+sleep 0.5
+[ "$(popup_position)" = "$left $top" ] || fail "the popup did not stay where it rose to"
+
+# Pixels of the frame, the softened corners (the close button covers the top right one), the
+# title band left of the emblem and between it and the title strip, the separator and its
+# highlight, the bottom band, and the margins left and right of the body: exactly the background
+# picture's. In the corner notches and around the popup, whatever lies beneath shows (never the
+# key colour).
+inside="1,100 252,100 100,1 100,172 3,1 250,172 2,2 2,171 251,171 5,2 5,3 5,9 5,14 5,20 5,26
+        28,10 28,20 100,142 100,143 6,142 100,150 100,165 150,171 5,60 250,60"
+import -window root "$work/screen.png"
+for point in $inside; do
+  x=${point%,*}
+  y=${point#*,}
+  echo "$((left + x)),$((top + y))"
+done >"$work/on-screen"
+pixels "$background" $inside >"$work/expected"
+pixels "$work/screen.png" $(cat "$work/on-screen") >"$work/shown"
+i=0
+for point in $inside; do
+  i=$((i + 1))
+  expected=$(sed -n "${i}p" "$work/expected")
+  shown=$(sed -n "${i}p" "$work/shown")
+  [ "$expected" = "$shown" ] || fail "pixel $point of the popup is $shown, the picture has $expected"
+done
+for point in 0,0 1,1 2,1 253,100 0,172 252,172 100,173; do
+  x=${point%,*}
+  y=${point#*,}
+  shown=$(pixels "$work/screen.png" "$((left + x)),$((top + y))")
+  beneath=$(pixels "$work/screen.png" "$((left - 20)),$((top + y))")
+  [ "$shown" = "$beneath" ] || fail "pixel $point lies outside the outline but shows $shown"
+done
+
+box_shown() { xdotool search --name '^信息：$' >/dev/null 2>&1; }
+press_title() {
+  xdotool mousemove "$((left + 100))" "$((top + 14))" click 1
+  wait_for 10 box_shown || fail "a press on the title opened no box named 信息："
+}
+
+# The box opens on the press and goes with its OK button (Enter); the program runs on.
+press_title
+box=$(xdotool search --name '^信息：$' | head -n 1)
+xdotool windowfocus --sync "$box" key Return
+wait_for 10 '! box_shown' || fail "Enter did not dismiss the box"
+kill -0 "$pid" 2>/dev/null || fail "the program ended with its box"
+
+# A close request, with a box open: the box goes, and the program ends with exit code 0.
+press_title
+wine taskkill /im "$(basename "$exe")" >/dev/null 2>&1 || fail "taskkill found no program to close"
+wait_for 15 '! kill -0 "$pid" 2>/dev/null' || fail "the program did not end on a close request"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+echo "PASS"
