@@ -16,6 +16,7 @@ void SimPlatform::ShowMessageBox(std::string_view gbkText, std::string_view gbkC
   RunModalLoop(
       queue_, [this](const Message& m) { DispatchMessage(m); },
       [this, index] { return boxes_[index].dismissedAt.has_value(); });
+  boxes_[index].returnedAt = now_;
 }
 
 void SimPlatform::DismissMessageBox() {
@@ -26,7 +27,7 @@ void SimPlatform::DismissMessageBox() {
 
 int SimPlatform::OpenMessageBoxes() const {
   return static_cast<int>(std::count_if(boxes_.begin(), boxes_.end(),
-                                        [](const SimMessageBox& b) { return !b.dismissedAt; }));
+                                        [](const SimMessageBox& b) { return !b.returnedAt; }));
 }
 
 }  // namespace prank

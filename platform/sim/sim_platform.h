@@ -44,6 +44,8 @@ struct SimMessageBox {
   std::string caption;  // GBK
   std::uint64_t shownAt = 0;
   std::optional<std::uint64_t> dismissedAt;
+  // When the program's call returned: later than the dismissal when a wait began inside the box.
+  std::optional<std::uint64_t> returnedAt;
 };
 
 // A headless desktop in virtual time. The clock moves only while the program blocks, and then
@@ -87,9 +89,10 @@ class SimPlatform final : public Platform, private InputSource {
   const Bitmap& Screen() const { return presented_; }  // the window's face as last presented
   const Bitmap& Icon() const { return icon_; }
   const std::vector<SimMessageBox>& MessageBoxes() const { return boxes_; }
+  // Message box calls that have not returned yet, dismissed or not.
   int OpenMessageBoxes() const;
   // True when a pointer at this screen point would be over the window (visible, inside its
-  // outline).
+  // outline). While a message box call is running the window takes no pointer input all the same.
   bool WindowAt(Point screen);
 
   // ---- Platform

@@ -70,8 +70,10 @@ bool SimPlatform::WindowAt(Point screen) {
                      [&](const Rect& r) { return r.Contains(local); });
 }
 
+// The window is disabled from the moment a message box opens until its call returns, which a wait
+// begun inside the box can put off long after the box was dismissed.
 bool SimPlatform::TakesPointer(Point screen) {
-  return captured_ || WindowAt(screen);
+  return OpenMessageBoxes() == 0 && (captured_ || WindowAt(screen));
 }
 
 void SimPlatform::PostPointer(MessageType type, PointerButton button) {

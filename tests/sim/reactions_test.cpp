@@ -218,5 +218,27 @@ TEST_F(Reactions, TheHoverColourOutlastsHidingShowingABoxAndLeavingThePopup) {
   EXPECT_EQ(sim.MessageBoxes().size(), 1u);
 }
 
+TEST_F(Reactions, ThePopupTakesNoPointerInputUntilTheBoxCallHasReturned) {
+  // A close pass during the hold shows its box as the new rise starts; the box stays open past the
+  // new hold's start, so that hold runs inside the box call, which returns only when it ends.
+  constexpr std::uint64_t BoxShown = 1'500'001;
+  constexpr std::uint64_t InnerHoldEnds = BoxShown + 1470 + 1'000'001;
+  sim.DismissBoxesAfter(10'000);
+  ClickAt(500'000, CloseButton);
+  ClickAt(2'000'000, Title);  // box dismissed, but its call has not returned
+  PointAt(2'000'100, Body);
+  Colour colourWhileDisabled = 0;
+  sim.At(2'000'200, [&] { colourWhileDisabled = BodyColour(); });
+  ClickAt(InnerHoldEnds + 1000, Title);
+  ASSERT_EQ(RunUntilClose(InnerHoldEnds + 20'000), 0);
+
+  ASSERT_EQ(sim.MessageBoxes().size(), 2u);
+  EXPECT_EQ(sim.MessageBoxes()[0].shownAt, BoxShown);
+  EXPECT_EQ(sim.MessageBoxes()[0].dismissedAt, BoxShown + 10'000);
+  EXPECT_EQ(sim.MessageBoxes()[0].returnedAt, InnerHoldEnds);
+  EXPECT_EQ(sim.MessageBoxes()[1].shownAt, InnerHoldEnds + 1000);
+  EXPECT_EQ(colourWhileDisabled, BodyNormalColour);
+}
+
 }  // namespace
 }  // namespace prank
