@@ -9,7 +9,12 @@ cd "$root"
 sh scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-popup="$root/build/release/app/prank-popup"
+
+# A copy stamped with sample texts, as a user would make one: the plain build carries no text block.
+popup="$root/build/release/prank-popup-sample"
+"$root/build/release/tools/stamp/prank-stamp" --title "系统消息" \
+  --body "恭喜您成为本月幸运用户！您的好友给您留言了，点击查看详情。" \
+  --signature "系统管理员" -o "$popup" "$root/build/release/app/prank-popup" >/dev/null
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$popup"
