@@ -61,7 +61,10 @@ version=${version%.dsc}
 [ -n "$version" ] || { say "cannot tell the version of $package"; exit 1; }
 
 mkdir -p "$cache"
-prefix="$cache/$package-$version-$target"
+# Keyed by the source version and by this recipe with its tool chain, so a change to either builds
+# afresh.
+recipe=$(cat "$0" "$toolchain" | cksum | cut -d ' ' -f 1)
+prefix="$cache/$package-$version-$target-$recipe"
 if [ -f "$prefix/lib/libjpeg.a" ]; then
   echo "$prefix"
   exit 0
@@ -84,11 +87,13 @@ source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | h
 [ -n "$source_dir" ] || { say "apt-get source left no source folder"; exit 1; }
 
 say "building $package $version for $target"
-# Only the static library: no SIMD (it would need an assembler), no TurboJPEG API, no tools.
+# Only the static library: no SIMD (it would need an assembler), no TurboJPEG API, no tools. The
+# C library's own sscanf and sprintf, which Windows ships, rather than mingw-w64's larger copies
+# linked into every program.
 cmake -S "$source_dir" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections" \
+  -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections -D__USE_MINGW_ANSI_STDIO=0" \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
   -DCMAKE_INSTALL_PREFIX="$prefix" >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log" >&2; exit 1; }

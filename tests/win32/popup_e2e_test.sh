@@ -53,6 +53,7 @@ pixels() {
   convert "$picture" -format "$format" info:
 }
 
+[ -n "${DISPLAY:-}" ] || fail "no X display: run the tests inside xvfb-run (scripts/test.sh does)"
 screen=$(xwininfo -root | sed -n 's/.*-geometry \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p')
 set -- $screen
 width=$1

@@ -1,0 +1,93 @@
+#!/bin/sh
+# What prank-popup.exe costs under Wine while it holds: the processor time its own process uses
+# over 60 s once it has risen, and what Wine's server and helper processes use meanwhile. Runs
+# the Windows build on an Xvfb of its own, in the build's Wine prefix.
+#
+#   sh bench/wine_idle.sh            # builds the windows preset first
+#   sh bench/wine_idle.sh --no-build # uses build/windows as it is
+#   IDLE_SECONDS=5 sh bench/wine_idle.sh --no-build  # a shorter measurement
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+seconds=${IDLE_SECONDS:-60}
+
+if [ "${1:-}" != --no-build ]; then
+  sh scripts/install-deps.sh
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows >/dev/null
+fi
+popup="$root/build/windows/app/prank-popup.exe"
+prefix="$root/build/windows/wine-prefix"
+sh tests/win32/wine_run.sh "$prefix"  # makes the prefix if the build has not
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+# A Wine server still running from an earlier session keeps its desktop on that session's display.
+wineserver -w
+
+. "$root/scripts/popup_session.sh"
+trap session_end EXIT
+start_own_x
+
+# Output to a file: Wine's helper processes would keep a pipe open.
+wine "$popup" </dev/null >"$session_dir/popup.log" 2>&1 &
+pid=$!
+session_pids="$session_pids $pid"
+case "$(tr '\0' ' ' <"/proc/$pid/cmdline")" in
+  *prank-popup.exe*) ;;
+  *) echo "wine_idle: process $pid is not the program: $(tr '\0' ' ' <"/proc/$pid/cmdline")" >&2
+     exit 1 ;;
+esac
+
+size=$(screen_size)
+raised="254x173+$((${size% *} - 270))+$((${size#* } - 200))"
+tries=300
+until xwininfo -root -tree | grep -q "(\"prank-popup.exe\" \"prank-popup.exe\")  $raised "; do
+  tries=$((tries - 1))
+  [ "$tries" -gt 0 ] || { echo "wine_idle: the popup did not rise" >&2; exit 1; }
+  sleep 0.1
+done
+# The 21st tick of the rise starts the hold 70 ms after the last step.
+sleep 0.5
+
+# Wine's processes of this prefix other than the program: its server and the helpers it started.
+helpers=
+server=
+for dir in /proc/[0-9]*; do
+  p=${dir#/proc/}
+  [ "$p" = "$pid" ] && continue
+  { tr '\0' '\n' <"$dir/environ" | grep -qx "WINEPREFIX=$prefix"; } 2>/dev/null || continue
+  helpers="$helpers $p"
+  case "$(cat "$dir/comm" 2>/dev/null)" in wineserver*) server=$p ;; esac
+done
+
+# Time on a processor in microseconds, all threads of the processes $@ together, from the
+# scheduler's own count.
+cpu_us() {
+  total=0
+  for p in "$@"; do
+    for task in /proc/"$p"/task/*/schedstat; do
+      [ -r "$task" ] || continue
+      total=$((total + $(cut -d ' ' -f 1 "$task") / 1000))
+    done
+  done
+  echo "$total"
+}
+
+program_before=$(cpu_us "$pid")
+server_before=$(cpu_us $server)
+helpers_before=$(cpu_us $helpers)
+sleep "$seconds"
+program_after=$(cpu_us "$pid")
+server_after=$(cpu_us $server)
+helpers_after=$(cpu_us $helpers)
+kill -0 "$pid" 2>/dev/null || { echo "wine_idle: the popup ended during the measurement" >&2; exit 1; }
+
+ms() { echo "$((($1) / 1000)).$(((($1) % 1000) / 100))"; }
+echo "wine_idle: processor time over ${seconds} s while holding:"
+echo "  prank-popup.exe (pid $pid):  $(ms $((program_after - program_before))) ms"
+echo "  wineserver (pid ${server:-none}):  $(ms $((server_after - server_before))) ms"
+echo "  Wine's server and helpers together ($(echo $helpers | wc -w) processes):" \
+  "$(ms $((helpers_after - helpers_before))) ms"
+
+wine taskkill /im prank-popup.exe >/dev/null 2>&1 || true
+wait_end "$pid" 150
+echo "wine_idle: the program ended on a close request with exit code $status"

@@ -1,0 +1,48 @@
+#!/bin/sh
+# What the Windows executables are, read from their headers: prank-popup.exe a GUI program and
+# prank-stamp.exe a console one, each needing no DLL that Windows does not ship; the popup with
+# its icon and version information and no larger than 745,472 bytes; prank-stamp with its
+# manifest.
+#   sh executables_test.sh <objdump> <prank-popup.exe> <prank-stamp.exe>
+set -eu
+objdump=$1
+popup=$2
+stamp=$3
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+subsystem() { "$objdump" -p "$1" | sed -n 's/^Subsystem[[:space:]]*[0-9a-f]*[[:space:]]*(\(.*\))$/\1/p'; }
+dlls() { "$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u; }
+# The resource types, as hexadecimal IDs: 3 icon, e icon group, 10 version, 18 manifest. They are
+# the entries of the directory's first level, which objdump indents by three spaces.
+resource_types() {
+  "$objdump" -p "$1" | sed -n '/Resource Directory section/,$p' |
+    sed -n 's/^[0-9a-f]\{3\}   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p'
+}
+
+[ "$(subsystem "$popup")" = "Windows GUI" ] || fail "prank-popup.exe is a $(subsystem "$popup") program"
+[ "$(subsystem "$stamp")" = "Windows CUI" ] || fail "prank-stamp.exe is a $(subsystem "$stamp") program"
+
+for exe in "$popup" "$stamp"; do
+  for dll in $(dlls "$exe"); do
+    case "$dll" in
+      kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll) ;;
+      *) fail "$(basename "$exe") needs $dll, which Windows does not ship" ;;
+    esac
+  done
+done
+
+size=$(stat -c %s "$popup")
+[ "$size" -le 745472 ] || fail "prank-popup.exe has $size bytes, more than 745,472"
+
+types=$(resource_types "$popup" | tr '\n' ' ')
+for type in 3 e 10; do
+  case " $types" in *" $type "*) ;; *) fail "prank-popup.exe lacks resource type 0x$type ($types)" ;; esac
+done
+case " $(resource_types "$stamp" | tr '\n' ' ')" in
+  *" 18 "*) ;;
+  *) fail "prank-stamp.exe has no manifest" ;;
+esac
+echo "PASS: prank-popup.exe $size bytes"
