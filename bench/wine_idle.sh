@@ -31,11 +31,6 @@ start_own_x
 wine "$popup" </dev/null >"$session_dir/popup.log" 2>&1 &
 pid=$!
 session_pids="$session_pids $pid"
-case "$(tr '\0' ' ' <"/proc/$pid/cmdline")" in
-  *prank-popup.exe*) ;;
-  *) echo "wine_idle: process $pid is not the program: $(tr '\0' ' ' <"/proc/$pid/cmdline")" >&2
-     exit 1 ;;
-esac
 
 size=$(screen_size)
 raised="254x173+$((${size% *} - 270))+$((${size#* } - 200))"
@@ -47,6 +42,11 @@ until xwininfo -root -tree | grep -q "(\"prank-popup.exe\" \"prank-popup.exe\") 
 done
 # The 21st tick of the rise starts the hold 70 ms after the last step.
 sleep 0.5
+# Wine's loader has become the program by now, in the same process.
+case "$(tr '\0' ' ' <"/proc/$pid/cmdline")" in
+  *wine*) echo "wine_idle: process $pid is still Wine's loader, not the program" >&2
+          exit 1 ;;
+esac
 
 # Wine's processes of this prefix other than the program: its server and the helpers it started.
 helpers=
