@@ -85,3 +85,11 @@ wait_end() {
 
 # The colour of a screen pixel in a screenshot, as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
+
+# How many pixels of colour RRGGBB ($2) a screenshot ($1) holds in the rectangle at $3,$4 of
+# $5 x $6 pixels.
+colour_count() {
+  convert "$1" -crop "$5x$6+$3+$4" +repage -format %c histogram:info: |
+    awk -v colour="#$2" '{ for (i = 2; i <= NF; i++) if (toupper($i) == colour) n = $1 + 0 }
+                         END { print n + 0 }'
+}

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -74,7 +75,9 @@ static Window WaitFor(Display* d, enum Kind kind, long timeoutMs) {
   return 0;
 }
 
-static Window WaitForPopup(Display* d, long timeoutMs) { return WaitFor(d, kPopup, timeoutMs); }
+static Window WaitForPopup(Display* d, long timeoutMs) {
+  return WaitFor(d, kPopup, timeoutMs);
+}
 
 /* The popup shows its face in a child of its top-level window, placed where the program put the
    popup even when that is partly off the screen; a window without children shows its own. */
@@ -89,6 +92,97 @@ static Window Face(Display* d, Window w) {
 static int Position(Display* d, Window w, int* x, int* y) {
   Window child;
   return XTranslateCoordinates(d, Face(d, w), DefaultRootWindow(d), 0, 0, x, y, &child);
+}
+
+/* The windows from the popup's face up to the root, each with its place inside its parent as the
+   server last reported it; the face's place on the screen is their sum. */
+enum { kMaxChain = 8 };
+struct Chain {
+  int n;
+  Window w[kMaxChain];
+  int x[kMaxChain], y[kMaxChain];
+};
+
+/* Reads the chain afresh and asks for the server's report of every later move of its windows. */
+static int ReadChain(Display* d, Window face, struct Chain* c) {
+  Window root = DefaultRootWindow(d), w = face;
+  XGrabServer(d); /* no move may fall between the reading and the asking */
+  for (c->n = 0; w != root && c->n < kMaxChain; ++c->n) {
+    Window r, parent, *children = NULL;
+    unsigned int n, width, height, border, depth;
+    int x, y;
+    if (!XGetGeometry(d, w, &r, &x, &y, &width, &height, &border, &depth) ||
+        !XQueryTree(d, w, &r, &parent, &children, &n)) {
+      break;
+    }
+    if (children) XFree(children);
+    XSelectInput(d, w, StructureNotifyMask);
+    c->w[c->n] = w;
+    c->x[c->n] = x + (int)border;
+    c->y[c->n] = y + (int)border;
+    w = parent;
+  }
+  XUngrabServer(d);
+  XSync(d, False);
+  return w == root;
+}
+
+static void ChainPosition(const struct Chain* c, int* x, int* y) {
+  *x = *y = 0;
+  for (int i = 0; i < c->n; ++i) {
+    *x += c->x[i];
+    *y += c->y[i];
+  }
+}
+
+/* Follows the face by the server's reports, which keep every place it passed through however late
+   this client reads them. Prints "milliseconds left top what-moved" at the start ("start") and at
+   every change, where what moved is the "face" inside the popup's window or a "window" it lies in,
+   until the top has reached `target` and `thenMs` more have passed. */
+static int Follow(Display* d, Window popup, long endMs, int target, long thenMs) {
+  const Window face = Face(d, popup);
+  const long start = NowMs();
+  struct Chain c;
+  int x, y;
+  if (!ReadChain(d, face, &c)) return 1;
+  ChainPosition(&c, &x, &y);
+  printf("0 %d %d start\n", x, y);
+  long reached = y == target ? start : -1;
+  for (;;) {
+    const long left = (reached >= 0 ? reached + thenMs : endMs) - NowMs();
+    if (left <= 0) return reached >= 0 ? 0 : 1;
+    if (!XPending(d)) {
+      struct pollfd connection = {ConnectionNumber(d), POLLIN, 0};
+      poll(&connection, 1, (int)left);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    int moved = -1;
+    if (e.type == ConfigureNotify &&
+        !e.xconfigure.send_event) { /* a manager's own copy: not a move */
+      for (int i = 0; i < c.n; ++i) {
+        if (c.w[i] != e.xconfigure.window) continue;
+        c.x[i] = e.xconfigure.x + e.xconfigure.border_width;
+        c.y[i] = e.xconfigure.y + e.xconfigure.border_width;
+        moved = i;
+      }
+    } else if (e.type == ReparentNotify) {
+      if (!ReadChain(d, face, &c)) return 1;
+      moved = 1;
+    } else if (e.type == DestroyNotify) {
+      return 1;
+    }
+    if (moved < 0) continue;
+    int nx, ny;
+    ChainPosition(&c, &nx, &ny);
+    if (nx == x && ny == y) continue;
+    x = nx;
+    y = ny;
+    printf("%ld %d %d %s\n", NowMs() - start, x, y, moved == 0 ? "face" : "window");
+    fflush(stdout);
+    if (reached < 0 && y == target) reached = NowMs();
+  }
 }
 
 /* Prints the screen rectangle that holds every visible pixel of the window (its bounding shape,
@@ -137,10 +231,13 @@ static void SendClientMessage(Display* d, Window to, long mask, Window about, co
 }
 
 static int Usage(void) {
-  fputs("usage: e2e_probe find TIMEOUT_MS | watch TIMEOUT_MS TARGET_TOP | screen |\n"
-        "       box TIMEOUT_MS | boxes | nobox TIMEOUT_MS |\n"
-        "       toplevel WINDOW | visible WINDOW | position WINDOW | close-delete WINDOW | close-net WINDOW | close-net-root WINDOW\n",
-        stderr);
+  fputs(
+      "usage: e2e_probe find TIMEOUT_MS | watch TIMEOUT_MS TARGET_TOP | screen |\n"
+      "       follow TIMEOUT_MS TARGET_TOP THEN_MS |\n"
+      "       box TIMEOUT_MS | boxes | nobox TIMEOUT_MS |\n"
+      "       toplevel WINDOW | visible WINDOW | position WINDOW | viewable WINDOW |\n"
+      "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW\n",
+      stderr);
   return 2;
 }
 
@@ -214,6 +311,12 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
+  if (strcmp(verb, "follow") == 0 && argc == 5) {
+    const long end = NowMs() + atol(argv[2]);
+    Window w = WaitForPopup(d, atol(argv[2]));
+    if (!w) return 1;
+    return Follow(d, w, end, atoi(argv[3]), atol(argv[4]));
+  }
   if (argc != 3) return Usage();
   Window w = (Window)strtoul(argv[2], NULL, 0);
   /* The window that stands for the popup among the root's children: a frame, or itself. */
@@ -237,6 +340,15 @@ int main(int argc, char** argv) {
     if (!Position(d, w, &x, &y)) return 1;
     printf("%d %d\n", x, y);
     return 0;
+  }
+  /* Succeeds while the popup's face is on view: the face and every window it lies in mapped. */
+  if (strcmp(verb, "viewable") == 0) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, Face(d, w), &a)) return 2;
+    puts(a.map_state == IsViewable     ? "viewable"
+         : a.map_state == IsUnviewable ? "unviewable"
+                                       : "unmapped");
+    return a.map_state == IsViewable ? 0 : 1;
   }
   if (strcmp(verb, "close-delete") == 0) {
     SendClientMessage(d, w, NoEventMask, w, "WM_PROTOCOLS",

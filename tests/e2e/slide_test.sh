@@ -1,0 +1,60 @@
+#!/bin/sh
+# The rise as a client of the X server sees it: from the bottom edge up in steps of 10 pixels, at
+# its left edge all the way, to exactly 200 pixels above the bottom edge, where the popup then
+# stands still; and a close request during that hold ends the program at once with exit code 0.
+. "$(dirname "$0")/e2e_lib.sh"
+
+start_x
+start_wm
+left=$((screen_width - 270))
+raised=$((screen_height - 200))
+
+# Every place the face passes through, from the server's own reports, until a second after it has
+# reached its raised place.
+"$PROBE" follow 20000 "$raised" 1000 >"$work/moves" &
+follower=$!
+start_popup
+wait "$follower" ||
+  fail "the popup never stood at top $raised; it went: $(tr '\n' '|' <"$work/moves")"
+win=$("$PROBE" find 1000) || fail "no popup window"
+
+# Each place is the next step of 10 pixels up, to the raised place and no further. The face lies in
+# a window of its own that never leaves the screen; for the last steps that window moves up too,
+# and where the face also moves inside it, it shows between the two moves for a moment between
+# the two steps: a glimpse that the window's move ends at the next step. (The follower may find
+# the popup a step or two late on a busy machine: the first place it reports is a step.)
+awk -v bottom="$screen_height" -v left="$left" -v raised="$raised" '
+  function bad(why) { printf "%s, at %d ms\n", why, ms[i]; failed = 1; exit 1 }
+  { ms[NR] = $1; x[NR] = $2; y[NR] = $3; mover[NR] = $4 }
+  END {
+    if (failed) exit 1
+    i = 1
+    if (y[1] > bottom || y[1] < raised || (bottom - y[1]) % 10) bad("first seen at top " y[1])
+    step = y[1]
+    for (i = 1; i <= NR; i++) {
+      if (x[i] != left) bad("left edge " x[i] ", not " left)
+      if (i == 1) continue
+      if (step == raised) bad("moved on from its raised place to top " y[i])
+      if (y[i] == step - 10) { step = y[i]; continue }
+      if (i < NR && mover[i] != mover[i + 1] && y[i + 1] == step - 10 &&
+          y[i] < step && y[i] > step - 10) continue
+      bad("top " y[i] " after " step)
+    }
+    if (step != raised) { i = NR; bad("the rise stopped at top " step) }
+    printf "rose from top %d to %d in steps of 10; still there %d ms later\n", y[1], raised, 1000
+  }' "$work/moves" >"$work/verdict" ||
+  fail "$(cat "$work/verdict"); it went: $(tr '\n' '|' <"$work/moves")"
+cat "$work/verdict"
+
+# Holding now. The manager passes a pager's close on to the window; without one it comes straight.
+asked=$(date +%s%N)
+if [ "$WM" = openbox ]; then
+  "$PROBE" close-net-root "$win"
+else
+  "$PROBE" close-delete "$win"
+fi
+wait_end "$popup" 10
+echo "closed during the hold, it ended $((($(date +%s%N) - asked) / 1000000)) ms after the request"
+[ "$status" -eq 0 ] || fail "closed during the hold, it ended with status $status"
+[ ! -s "$work/popup.err" ] || fail "the program wrote: $(cat "$work/popup.err")"
+echo "PASS ($WM)"
