@@ -10,6 +10,9 @@ packages="
   xvfb xauth xdotool x11-utils x11-apps openbox imagemagick
   mingw-w64 g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 fonts-wine
 "
+# The benchmarks: faketime moves the program's clock past the hold (bench/park_idle.sh), strace
+# times the moves of the rise (bench/rise_ticks.sh).
+packages="$packages faketime strace"
 
 missing=""
 for p in $packages; do

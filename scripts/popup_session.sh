@@ -1,5 +1,5 @@
-# Sourced by scripts/run.sh and bench/idle.sh: a private X server, the popup on it, and the few
-# questions they ask of it. Needs Xvfb, xdotool and x11-utils.
+# Sourced by scripts/run.sh and the benchmarks in bench/: a private X server, the popup on it, and
+# the few questions they ask of it. Needs Xvfb, xdotool and x11-utils.
 
 session_dir=$(mktemp -d)
 session_pids=""
@@ -62,6 +62,12 @@ screen_size() { xwininfo -root | sed -n 's/^ *-geometry \([0-9]*\)x\([0-9]*\).*/
 # window then stands exactly where the popup shows.
 window_position() {
   xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *\(-*[0-9]*\)$/\1/p' | paste -s -d ' '
+}
+
+# Prints "left top" of the popup's face, the one child of its window $1: where the popup shows,
+# also while it stands partly or wholly below the screen, where its window does not follow it.
+face_position() {
+  window_position "$(xwininfo -children -id "$1" | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -n 1)"
 }
 
 # Waits up to $2 tenths of a second for the popup's window $1 to stand fully raised.
