@@ -1,7 +1,8 @@
 #!/bin/sh
 # prank-popup.exe end to end under Wine, on the X display the tests run on: it rises to its place
-# above the bottom edge, shows the background picture's frame and bands pixel for pixel, opens the
-# prank message box on a press on the title, and ends with exit code 0 on a close request.
+# above the bottom edge, shows the background picture's frame and bands pixel for pixel, follows a
+# drag by its margin, opens the prank message box on a press on the title, and ends with exit
+# code 0 on a close request and on Alt+F4.
 #   sh popup_e2e_test.sh <Wine prefix> <prank-popup.exe> <popup_background.bmp>
 set -eu
 prefix=$1
@@ -101,6 +102,19 @@ for point in 0,0 1,1 2,1 253,100 0,172 252,172 100,173; do
   [ "$shown" = "$beneath" ] || fail "pixel $point lies outside the outline but shows $shown"
 done
 
+# Dragged by its left margin, the popup follows the pointer and stays where it is dropped.
+xdotool mousemove "$((left + 5))" "$((top + 60))" mousedown 1
+sleep 0.3
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove "$((left + 5 - step * 10))" "$((top + 60 - step * 5))"
+  sleep 0.05
+done
+xdotool mouseup 1
+left=$((left - 100))
+top=$((top - 50))
+wait_for 5 '[ "$(popup_position)" = "$left $top" ]' ||
+  fail "a drag by (-100, -50) left the popup at $(popup_position), not at $left $top"
+
 box_shown() { xdotool search --name '^信息：$' >/dev/null 2>&1; }
 press_title() {
   xdotool mousemove "$((left + 100))" "$((top + 14))" click 1
@@ -122,4 +136,19 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+
+# Alt+F4 on the popup is a close request too.
+wine "$exe" </dev/null >"$work/popup.log" 2>&1 &
+pid=$!
+left=$((width - 270))
+top=$((height - 200))
+wait_for 30 '[ "$(popup_position)" = "$left $top" ]' || fail "the popup did not rise a second time"
+window=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) .*"prank-popup\.exe")  254x173+.*/\1/p')
+# Without a window manager nobody hands the keyboard to the popup; the test does.
+xdotool windowfocus --sync "$window" key alt+F4
+wait_for 15 '! kill -0 "$pid" 2>/dev/null' || fail "the program did not end on Alt+F4"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the program ended on Alt+F4 with exit code $status"
 echo "PASS"
