@@ -6,11 +6,12 @@
 # Method: the program runs under strace, which stamps each of its writes to the X server with the
 # kernel's clock, to the microsecond. Each step of the rise sends the server one ConfigureWindow
 # request (X opcode 12), flushed in one writev() that begins with it: its first byte is 12, "\f" in
-# strace's escaping. Writes less than 20 ms apart count as one move (a step that also moves the
-# window the face lies in sends two requests). A run makes 21 moves and no other: the placement
-# below the screen at start, then the 20 steps of the rise, before the hold. Each rise gives 19
-# intervals. strace holds the program for some microseconds at each write; the delay does not add
-# up from step to step, as the timer keeps its phase.
+# strace's escaping. Writes less than 2 ms apart count as one move (placing the popup at start
+# takes two). The rise is the last 20 moves before the hold; the placement below the screen comes
+# before them. Each rise gives 19 intervals. The timer keeps its phase: a late step does not delay
+# the next, which comes the sooner. So neither strace, which holds the program for some
+# microseconds at each write, nor a busy machine makes the delays add up from step to step; they
+# show in the spread.
 #
 #   sh bench/rise_ticks.sh            # builds the release preset first
 #   sh bench/rise_ticks.sh --no-build # uses build/release as it is
@@ -36,12 +37,12 @@ start_openbox || echo "rise_ticks: openbox did not start; going on without a win
 # The times of the 20 moves of one rise, in seconds, from trace $1.
 rise_moves() {
   awk 'index($0, "writev(") && index($0, "iov_base=\"\\f") {
-         if (n == 0 || $1 - last > 0.020) first[++n] = $1
+         if (n == 0 || $1 - last > 0.002) first[++n] = $1
          last = $1
        }
        END {
-         if (n != 21) { printf "%d moves, not 21\n", n; exit 1 }
-         for (i = 2; i <= n; i++) print first[i]
+         if (n < 21) { printf "%d moves, fewer than the placement and 20 steps\n", n; exit 1 }
+         for (i = n - 19; i <= n; i++) print first[i]
        }' "$1"
 }
 
