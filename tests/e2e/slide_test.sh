@@ -19,10 +19,11 @@ wait "$follower" ||
 win=$("$PROBE" find 1000) || fail "no popup window"
 
 # Each place is the next step of 10 pixels up, to the raised place and no further. The face lies in
-# a window of its own that never leaves the screen; for the last steps that window moves up too,
-# and where the face also moves inside it, it shows between the two moves for a moment between
-# the two steps: a glimpse that the window's move ends at the next step. (The follower may find
-# the popup a step or two late on a busy machine: the first place it reports is a step.)
+# a window of its own that never leaves the screen. At a step that moves that window too, the face
+# moves inside it first and the window follows a moment later; for that moment the face shows
+# between the two steps. Such a glimpse lies between them, comes from one of the two moves and is
+# ended by the other at the next step. (On a busy machine the follower may find the popup a step
+# or two late: the first place it reports must be a step.)
 awk -v bottom="$screen_height" -v left="$left" -v raised="$raised" '
   function bad(why) { printf "%s, at %d ms\n", why, ms[i]; failed = 1; exit 1 }
   { ms[NR] = $1; x[NR] = $2; y[NR] = $3; mover[NR] = $4 }
