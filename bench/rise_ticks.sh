@@ -68,10 +68,11 @@ done
 
 awk -v rises="$rises" '
   { sum += $1; squares += $1 * $1; if (NR == 1 || $1 < min) min = $1; if (NR == 1 || $1 > max) max = $1 }
+  $1 >= 65 && $1 <= 75 { within++ }
   END {
     mean = sum / NR
     sd = NR > 1 ? sqrt((squares - NR * mean * mean) / (NR - 1)) : 0
     printf "rise_ticks: interval between the moves of a rise, %d rises, %d intervals: mean %.2f ms," \
-      " standard deviation %.2f ms, min %.2f ms, max %.2f ms    goal: 70 ms +- 5\n",
-      rises, NR, mean, sd, min, max
+      " standard deviation %.2f ms, min %.2f ms, max %.2f ms, %d of %d within 65..75 ms" \
+      "    goal: 70 ms +- 5\n", rises, NR, mean, sd, min, max, within, NR
   }' "$session_dir/intervals"
