@@ -16,6 +16,13 @@ constexpr const char* kFontFamilies =
     "WenQuanYi Zen Hei Sharp,WenQuanYi Zen Hei,Noto Sans CJK SC,Droid Sans Fallback,sans-serif";
 constexpr int kFontPixels = 12;
 constexpr int kNoWrap = -1;
+// The most of a text that is laid out, in bytes of UTF-8. Every character the texts can hold is at
+// least a pixel wide, so this is far more than a box of the popup's size can show, unless a single
+// word runs on for thousands of characters and the text goes on after it. A copy's text may be
+// megabytes long, and Pango takes time that grows with the square of the length to lay out a long
+// run of text without spaces: laid out whole, such a text would keep the popup from showing for
+// hours.
+constexpr std::size_t kMostLaidOut = 8192;
 
 struct GObjectUnref {
   void operator()(void* object) const { g_object_unref(object); }
@@ -24,16 +31,26 @@ struct FontDescriptionFree {
   void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
 };
 
-// The text as Pango shows it: UTF-8, ending where a stored text would end, and on one line the
-// line breaks dropped, since a one-line label never starts a new line.
+// The text as Pango shows it: UTF-8, on one line with the line breaks dropped, since a one-line
+// label never starts a new line, and cut between two characters once it is longer than anything
+// that can show.
 std::string DisplayText(std::string_view gbk, TextLines lines) {
-  std::string utf8 = GbkToUtf8(gbk);
+  std::string shown(gbk);
+  // Safe on GBK bytes: neither CR nor LF is ever the second byte of a character.
   if (lines == TextLines::Single)
-    std::erase_if(utf8, [](char c) { return c == '\r' || c == '\n'; });
+    std::erase_if(shown, [](char c) { return c == '\r' || c == '\n'; });
+  // Each GBK byte becomes at least one byte of UTF-8, so this much fills the laid-out length.
+  if (shown.size() > kMostLaidOut) shown.resize(kMostLaidOut);
+  std::string utf8 = GbkToUtf8(shown);
   if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) {
     gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
     utf8 = valid;
     g_free(valid);
+  }
+  if (utf8.size() > kMostLaidOut) {
+    std::size_t end = kMostLaidOut;
+    while ((static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    utf8.resize(end);
   }
   return utf8;
 }
@@ -104,7 +121,7 @@ TextDrawer::TextDrawer() : state_(std::make_unique<State>()) {
 TextDrawer::~TextDrawer() = default;
 
 void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
-                           Colour colour, TextLines lines) {
+                      Colour colour, TextLines lines) {
   const Rect area = box.Intersect(clip).Intersect(target.Bounds());
   const std::string_view text = gbk.substr(0, gbk.find('\0'));
   if (area.Empty() || text.empty()) return;

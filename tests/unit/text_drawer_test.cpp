@@ -313,6 +313,40 @@ TEST_F(TextDrawerTest, EmptyTextDrawsNothing) {
   EXPECT_EQ(Draw({4, 4, 300, 24}, "\r\n", TextLines::Single), paper);
 }
 
+// A text shows what its start shows, however long it is: the rest lies past the box. A copy's text
+// may be megabytes with no space in it, and must show as soon as a short one.
+TEST_F(TextDrawerTest, AHugeTextShowsWhatItsStartShows) {
+  struct Case {
+    const char* name;
+    std::string piece;
+    Rect box;
+    TextLines lines;
+  };
+  const Rect body{16, 46, 216, 74};
+  const Case cases[] = {
+      {"letters without a space, wrapped", "ABCDEFGHIJ", body, TextLines::Wrapped},
+      {"Chinese and words, wrapped", kQuestion + " fox & dog ", body, TextLines::Wrapped},
+      {"line after line, wrapped", kNi + "\r\n", body, TextLines::Wrapped},
+      {"letters without a space, one line", "ABCDEFGHIJ", {32, 3, 176, 24}, TextLines::Single},
+      {"Chinese and line breaks, one line",
+       kQuestion + "\r\n",
+       {32, 3, 176, 24},
+       TextLines::Single},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Far more than the box can show, in a kilobyte.
+    std::string start;
+    while (start.size() + c.piece.size() <= 1000) start += c.piece;
+    std::string huge = start;
+    while (huge.size() < (std::size_t{1} << 20)) huge += c.piece;
+
+    const Bitmap expected = Draw(c.box, start, c.lines);
+    ASSERT_GT(InkOf(expected).count, 0);
+    EXPECT_EQ(Draw(c.box, huge, c.lines), expected);
+  }
+}
+
 TEST_F(TextDrawerTest, AnEarlierCallDoesNotShowInTheNext) {
   // The drawer keeps its last layout; each call must still draw exactly its own text and mode,
   // also after measuring the same text, which lays it out with its line breaks.
