@@ -134,8 +134,9 @@ class SimPlatform final : public Platform, private InputSource {
   bool TakesPointer(Point screen);
 
   SimConfig config_;
-  MessageQueue queue_;
+  // Before the queue, which reads the tick count when it is made.
   std::uint64_t now_ = 0;
+  MessageQueue queue_;
   int blocks_ = 0;
   std::multimap<std::uint64_t, std::function<void()>> script_;
 

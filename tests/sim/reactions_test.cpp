@@ -116,6 +116,11 @@ struct ClosePhaseCase {
   std::uint64_t boxOpenMs = 1000;
 };
 
+// Names the case in test output instead of dumping its bytes, unused ones included.
+void PrintTo(const ClosePhaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CloseButtonPhase : public ::testing::TestWithParam<ClosePhaseCase> {};
 
 TEST_P(CloseButtonPhase, HidesWaitsRestartsTheRiseAndShowsTheBox) {

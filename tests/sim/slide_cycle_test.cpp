@@ -64,6 +64,11 @@ struct ScreenChangeCase {
   int rise, fall;  // the timers' periods at watchAt
 };
 
+// Names the case in test output instead of dumping its bytes, unused ones included.
+void PrintTo(const ScreenChangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ScreenChange : public ::testing::TestWithParam<ScreenChangeCase> {};
 
 TEST_P(ScreenChange, WhileParked) {
