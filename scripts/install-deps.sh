@@ -8,6 +8,7 @@ packages="
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libx11-dev libxext-dev libpango1.0-dev libcairo2-dev fonts-wqy-zenhei
   xvfb xauth xdotool x11-utils x11-apps openbox imagemagick
+  clang libclang-rt-14-dev valgrind strace
   mingw-w64 g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 fonts-wine
 "
 # The benchmarks: faketime moves the program's clock past the hold (bench/park_idle.sh), strace

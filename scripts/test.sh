@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds prank-popup with the sanitizers and runs every test: unit, sim scenarios and end to end;
+# Builds prank-popup with the sanitizers and runs every test: unit, sim scenarios and end to end,
+# the sim scenarios again under valgrind and each fuzz target for 30 s;
 # then cross-builds the Windows executables and runs their tests under Wine on a private Xvfb.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,6 +10,14 @@ sh scripts/install-deps.sh
 cmake --preset test >/dev/null
 cmake --build --preset test -j 2
 ctest --preset test -j 2
+
+# The sim scenarios under valgrind's memcheck, from a build without the sanitizers.
+cmake --preset valgrind >/dev/null
+cmake --build --preset valgrind -j 2
+ctest --preset valgrind
+
+# Every fuzz target for 30 s, one after another (clang's libFuzzer, with ASan and UBSan).
+sh fuzz/run.sh 30
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j 2
