@@ -1,0 +1,54 @@
+#!/bin/sh
+# Closing the window ends the program at once with exit code 0 in every phase it reaches within
+# seconds of its start: while it rises, while it holds, and while its message box is open. Without
+# a manager the close request comes straight to the window; under openbox it goes through the
+# manager, as a pager's does (the box, not the popup, holds the focus while it is open).
+. "$(dirname "$0")/e2e_lib.sh"
+
+start_x
+start_wm
+left=$((screen_width - 270))
+raised=$((screen_height - 200))
+
+top_of() {
+  position=$("$PROBE" position "$1") || fail "the popup window went away"
+  echo "${position#* }"
+}
+
+close_now() {
+  if [ "$WM" = openbox ]; then
+    "$PROBE" close-net-root "$1"
+  else
+    "$PROBE" close-delete "$1"
+  fi
+  wait_end "$popup" 30
+  [ "$status" -eq 0 ] || fail "$2: exit status $status"
+  [ ! -s "$work/popup.err" ] || fail "$2: the program wrote: $(cat "$work/popup.err")"
+  echo "closed while $2"
+}
+
+# Rising: closed as soon as the window shows, well before the rise's 1.5 s are over.
+start_popup
+win=$("$PROBE" find 10000) || fail "no popup window"
+[ "$(top_of "$win")" -gt "$raised" ] || fail "the popup had risen before it could be closed"
+close_now "$win" rising
+
+# Holding: closed once it stands fully raised; the hold would last 16 minutes 40 seconds.
+start_popup
+"$PROBE" watch 10000 "$raised" >/dev/null || fail "the popup never rose"
+win=$("$PROBE" find 1000) || fail "no popup window"
+sleep 0.3
+[ "$(top_of "$win")" -eq "$raised" ] || fail "the popup left its place during the hold"
+close_now "$win" holding
+
+# A message box open: a press on the title opens it; the popup is closed behind it, and the box
+# goes with the program.
+start_popup
+"$PROBE" watch 10000 "$raised" >/dev/null || fail "the popup never rose"
+win=$("$PROBE" find 1000) || fail "no popup window"
+sleep 0.3
+xdotool mousemove $((left + 100)) $((raised + 14)) click 1
+"$PROBE" box 5000 >/dev/null || fail "no message box after a press on the title"
+close_now "$win" "a message box is open"
+"$PROBE" nobox 1000 || fail "the message box outlived the program"
+echo "PASS ($WM)"
