@@ -30,6 +30,10 @@ void Face::SetText(ControlName name, std::string_view text) {
   Redraw(VisibleRectOf(name));
 }
 
+void Face::SetTextBeforeComposing(ControlName name, std::string_view text) {
+  state(name).text = std::string(text);
+}
+
 void Face::SetTextColour(ControlName name, Colour colour) {
   state(name).textColour = colour;
   Redraw(VisibleRectOf(name));

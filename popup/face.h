@@ -24,6 +24,9 @@ class Face {
 
   const std::string& Text(ControlName name) const { return state(name).text; }
   void SetText(ControlName name, std::string_view text);
+  // Sets a text without composing anything: for the creation step, which replaces the design-time
+  // texts before the face is first composed, so that they are never laid out.
+  void SetTextBeforeComposing(ControlName name, std::string_view text);
   Colour TextColour(ControlName name) const { return state(name).textColour; }
   void SetTextColour(ControlName name, Colour colour);
   ButtonState CloseButtonState() const { return buttonState_; }

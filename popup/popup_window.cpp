@@ -23,7 +23,6 @@ PopupWindow::PopupWindow(Program& program)
 bool PopupWindow::Create() {
   if (!platform_.CreateWindow(PopupWidth, PopupHeight, program_)) return false;
   if (!pictures_.icon.Empty()) platform_.SetIcon(pictures_.icon);
-  face_.Redraw(face_.Pixels().Bounds());
   return true;
 }
 
@@ -33,8 +32,11 @@ void PopupWindow::OnCreated() {
   ReadAppendedTexts(path, [this](AppendedText which, std::string_view text) {
     static constexpr ControlName Captions[] = {ControlName::透明标签_标题,
                                                ControlName::透明标签_内容, ControlName::标签_署名};
-    face_.SetText(Captions[static_cast<int>(which)], text);
+    face_.SetTextBeforeComposing(Captions[static_cast<int>(which)], text);
   });
+  // Composed only now, with the texts the window will show: laying out the design-time texts
+  // would load glyphs of the font that may never be needed again.
+  face_.Redraw(face_.Pixels().Bounds());
   SetOutlineFromPicture(platform_, assets::PopupBackground(), 0x00FF00FF);
   SetLeft(platform_.ScreenWidth() - PopupLeftOffset);
   SetTop(platform_.ScreenHeight());
