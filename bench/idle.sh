@@ -5,6 +5,7 @@
 #   sh bench/idle.sh            # builds the release preset first
 #   sh bench/idle.sh --no-build # uses build/release as it is
 #   IDLE_SECONDS=5 sh bench/idle.sh --no-build  # a shorter measurement
+#   PRANK_POPUP=path/to/a-stamped-copy sh bench/idle.sh --no-build  # another executable
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,7 +16,7 @@ if [ "${1:-}" != --no-build ]; then
   cmake --preset release >/dev/null
   cmake --build --preset release >/dev/null
 fi
-popup="$root/build/release/app/prank-popup"
+popup=${PRANK_POPUP:-$root/build/release/app/prank-popup}
 
 . "$root/scripts/popup_session.sh"
 trap session_end EXIT

@@ -1,0 +1,56 @@
+#!/bin/sh
+# How long the popup takes from its start to its window being mapped: from starting the process to
+# the moment an X client sees its window viewable, over several runs on an Xvfb of its own with no
+# window manager. The end-to-end tests' probe, started before the popup, looks for the window every
+# millisecond. Runs the release build. The goal, 100 ms, puts the window up before the rise's second
+# step is due (its steps are 70 ms apart).
+#
+#   sh bench/startup.sh            # builds the release preset first
+#   sh bench/startup.sh --no-build # uses build/release as it is
+#   RUNS=20 sh bench/startup.sh --no-build  # more runs than the 10 it makes by default
+#   PRANK_POPUP=path/to/a-stamped-copy sh bench/startup.sh --no-build  # another executable
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+runs=${RUNS:-10}
+
+if [ "${1:-}" != --no-build ]; then
+  sh scripts/install-deps.sh
+  cmake --preset release >/dev/null
+  cmake --build --preset release >/dev/null
+fi
+popup=${PRANK_POPUP:-$root/build/release/app/prank-popup}
+
+. "$root/scripts/popup_session.sh"
+trap session_end EXIT
+probe="$session_dir/probe"
+cc -O2 -o "$probe" "$root/tests/e2e/e2e_probe.c" -lX11 -lXext
+start_own_x
+
+now_us() { echo $(($(date +%s%N) / 1000)); }
+
+run=0
+while [ "$run" -lt "$runs" ]; do
+  run=$((run + 1))
+  "$probe" find 20000 >"$session_dir/window" &
+  finder=$!
+  # Let the probe connect and start looking before the popup starts.
+  sleep 0.3
+  start=$(now_us)
+  "$popup" &
+  pid=$!
+  session_pids="$session_pids $pid"
+  wait "$finder" || { echo "startup: run $run: the popup window did not appear" >&2; exit 1; }
+  mapped=$(now_us)
+  echo $((mapped - start)) >>"$session_dir/times"
+  "$probe" close-delete "$(cat "$session_dir/window")"
+  wait_end "$pid" 50
+done
+
+sort -n "$session_dir/times" | awk -v runs="$runs" '
+  { t[NR] = $1 / 1000 }
+  END {
+    median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+    printf "startup: from start to the window mapped, %d runs: median %.1f ms, min %.1f ms," \
+      " max %.1f ms    goal: under 100 ms\n", runs, median, t[1], t[NR]
+  }'
