@@ -324,7 +324,11 @@ TEST_F(TextDrawerTest, AHugeTextShowsWhatItsStartShows) {
   };
   const Rect body{16, 46, 216, 74};
   const Case cases[] = {
+#ifndef _WIN32
+      // DrawTextW breaks a word too long for its line on its own terms, which differ for a word
+      // of a megabyte; Pango leaves it whole, running past the box's right edge.
       {"letters without a space, wrapped", "ABCDEFGHIJ", body, TextLines::Wrapped},
+#endif
       {"Chinese and words, wrapped", kQuestion + " fox & dog ", body, TextLines::Wrapped},
       {"line after line, wrapped", kNi + "\r\n", body, TextLines::Wrapped},
       {"letters without a space, one line", "ABCDEFGHIJ", {32, 3, 176, 24}, TextLines::Single},
