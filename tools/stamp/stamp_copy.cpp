@@ -41,7 +41,11 @@ class TemporaryFile {
       char suffix[32];
       std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
       path_ = target;
-      path_.replace_filename(PathFromUtf8("." + Named(target.filename()) + suffix));
+      // Appended piece by piece: GCC 12 at -O3 misreads "." + name + suffix as overlapping copies.
+      std::string name = ".";
+      name += Named(target.filename());
+      name += suffix;
+      path_.replace_filename(PathFromUtf8(name));
       // "x": created here or not at all, so another file of that name is never overwritten.
       // A narrow name is UTF-8 to the system too: the executable says so in its manifest.
       file_ = std::fopen(Named(path_).c_str(), "wbx");
