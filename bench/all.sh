@@ -15,13 +15,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-if [ "${1:-}" != --no-build ]; then
-  sh scripts/install-deps.sh
-  cmake --preset release >/dev/null
-  cmake --build --preset release >/dev/null
-  cmake --preset bench >/dev/null
-  cmake --build --preset bench --target prank_bench >/dev/null
-fi
+. "$root/bench/bench_lib.sh"
+build_unless_told "${1:-}" release bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=""

@@ -11,11 +11,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${IDLE_SECONDS:-60}
 
-if [ "${1:-}" != --no-build ]; then
-  sh scripts/install-deps.sh
-  cmake --preset release >/dev/null
-  cmake --build --preset release >/dev/null
-fi
+. "$root/bench/bench_lib.sh"
+build_unless_told "${1:-}" release
 popup=${PRANK_POPUP:-$root/build/release/app/prank-popup}
 
 . "$root/scripts/popup_session.sh"
@@ -30,25 +27,10 @@ wait_risen "$win" 100 || { echo "idle: the popup did not rise" >&2; exit 1; }
 # The 21st tick of the rise starts the hold 70 ms after the last step.
 sleep 0.5
 
-ticks_per_second=$(getconf CLK_TCK)
-# utime + stime, in clock ticks: fields 14 and 15, counted after the ")" that ends the name.
-cpu_ticks() {
-  set -- $(sed 's/^.*) //' "/proc/$pid/stat" | cut -d ' ' -f 12,13)
-  echo $(($1 + $2))
-}
-# Time on a processor in nanoseconds, finer than the clock ticks.
-cpu_ns() { cut -d ' ' -f 1 "/proc/$pid/schedstat"; }
-
-ticks_before=$(cpu_ticks)
-ns_before=$(cpu_ns)
-sleep "$seconds"
-ticks_after=$(cpu_ticks)
-ns_after=$(cpu_ns)
+measure_cpu "$pid" "$seconds"
 kill -0 "$pid" 2>/dev/null || { echo "idle: the popup ended during the measurement" >&2; exit 1; }
 peak_kib=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$pid/status")
 
-cpu_ms=$(((ticks_after - ticks_before) * 1000 / ticks_per_second))
-cpu_us=$(((ns_after - ns_before) / 1000))
 echo "idle: processor time over ${seconds} s while holding: ${cpu_ms} ms by utime+stime" \
   "(${cpu_us} us on the processor)    goal: under 10 ms"
 echo "idle: peak resident memory (VmHWM): $((peak_kib / 1024)).$(((peak_kib % 1024) * 10 / 1024)) MiB" \

@@ -19,11 +19,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${IDLE_SECONDS:-60}
 
-if [ "${1:-}" != --no-build ]; then
-  sh scripts/install-deps.sh
-  cmake --preset release >/dev/null
-  cmake --build --preset release >/dev/null
-fi
+. "$root/bench/bench_lib.sh"
+build_unless_told "${1:-}" release
 popup="${PRANK_RELEASE_DIR:-$root/build/release}/app/prank-popup"
 faketime=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1) ||
   { echo "park_idle: libfaketime is not installed (package faketime)" >&2; exit 1; }
@@ -57,26 +54,11 @@ done
 # The 21st tick of the fall starts the park 70 ms after the last step.
 sleep 0.5
 
-ticks_per_second=$(getconf CLK_TCK)
-# utime + stime, in clock ticks: fields 14 and 15, counted after the ")" that ends the name.
-cpu_ticks() {
-  set -- $(sed 's/^.*) //' "/proc/$pid/stat" | cut -d ' ' -f 12,13)
-  echo $(($1 + $2))
-}
-# Time on a processor in nanoseconds, finer than the clock ticks.
-cpu_ns() { cut -d ' ' -f 1 "/proc/$pid/schedstat"; }
-
-ticks_before=$(cpu_ticks)
-ns_before=$(cpu_ns)
-sleep "$seconds"
-ticks_after=$(cpu_ticks)
-ns_after=$(cpu_ns)
+measure_cpu "$pid" "$seconds"
 kill -0 "$pid" 2>/dev/null || { echo "park_idle: the popup ended during the measurement" >&2; exit 1; }
 at=$(face_position "$win")
 [ "$at" = "$left $bottom" ] || { echo "park_idle: the popup left its park for $at" >&2; exit 1; }
 
-cpu_ms=$(((ticks_after - ticks_before) * 1000 / ticks_per_second))
-cpu_us=$(((ns_after - ns_before) / 1000))
 echo "park_idle: processor time over ${seconds} s while parked (face at $at):" \
   "${cpu_ms} ms by utime+stime (${cpu_us} us on the processor)    goal: under 10 ms"
 

@@ -14,11 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 runs=${RUNS:-10}
 
-if [ "${1:-}" != --no-build ]; then
-  sh scripts/install-deps.sh
-  cmake --preset release >/dev/null
-  cmake --build --preset release >/dev/null
-fi
+. "$root/bench/bench_lib.sh"
+build_unless_told "${1:-}" release
 popup=${PRANK_POPUP:-$root/build/release/app/prank-popup}
 
 . "$root/scripts/popup_session.sh"

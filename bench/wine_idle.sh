@@ -11,11 +11,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${IDLE_SECONDS:-60}
 
-if [ "${1:-}" != --no-build ]; then
-  sh scripts/install-deps.sh
-  cmake --preset windows >/dev/null
-  cmake --build --preset windows >/dev/null
-fi
+. "$root/bench/bench_lib.sh"
+build_unless_told "${1:-}" windows
 popup="$root/build/windows/app/prank-popup.exe"
 prefix="$root/build/windows/wine-prefix"
 sh tests/win32/wine_run.sh "$prefix"  # makes the prefix if the build has not

@@ -1,0 +1,33 @@
+# Sourced by the benchmarks in this folder, from the repository's root.
+
+# Builds the given presets (all their targets) unless the benchmark was told --no-build.
+# $1: the benchmark's first argument; the rest: the presets.
+build_unless_told() {
+  told=$1
+  shift
+  [ "$told" = --no-build ] && return 0
+  sh scripts/install-deps.sh
+  for preset in "$@"; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" >/dev/null
+  done
+}
+
+# The processor time that process $1 uses over the next $2 seconds: sets cpu_ms from utime+stime
+# (clock ticks, fields 14 and 15 of its stat, counted after the ")" that ends the name) and cpu_us
+# from its time on a processor in schedstat, finer than the clock ticks.
+measure_cpu() {
+  cpu_pid=$1
+  cpu_ticks() {
+    set -- $(sed 's/^.*) //' "/proc/$cpu_pid/stat" | cut -d ' ' -f 12,13)
+    echo $(($1 + $2))
+  }
+  cpu_ns() { cut -d ' ' -f 1 "/proc/$cpu_pid/schedstat"; }
+  ticks_before=$(cpu_ticks)
+  ns_before=$(cpu_ns)
+  sleep "$2"
+  ticks_after=$(cpu_ticks)
+  ns_after=$(cpu_ns)
+  cpu_ms=$(((ticks_after - ticks_before) * 1000 / $(getconf CLK_TCK)))
+  cpu_us=$(((ns_after - ns_before) / 1000))
+}
