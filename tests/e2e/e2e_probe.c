@@ -185,6 +185,15 @@ static int Follow(Display* d, Window popup, long endMs, int target, long thenMs)
   }
 }
 
+/* Prints each rectangle of the window's bounding shape, "x y width height" in its own pixels. */
+static int PrintShape(Display* d, Window w) {
+  int count = 0, ordering;
+  XRectangle* r = XShapeGetRectangles(d, w, ShapeBounding, &count, &ordering);
+  for (int i = 0; i < count; ++i) printf("%d %d %d %d\n", r[i].x, r[i].y, r[i].width, r[i].height);
+  if (r) XFree(r);
+  return 0;
+}
+
 /* Prints the screen rectangle that holds every visible pixel of the window (its bounding shape,
    clipped to the screen), or "none". */
 static int PrintVisible(Display* d, Window w) {
@@ -235,7 +244,8 @@ static int Usage(void) {
       "usage: e2e_probe find TIMEOUT_MS | watch TIMEOUT_MS TARGET_TOP | screen |\n"
       "       follow TIMEOUT_MS TARGET_TOP THEN_MS |\n"
       "       box TIMEOUT_MS | boxes | nobox TIMEOUT_MS |\n"
-      "       toplevel WINDOW | visible WINDOW | position WINDOW | viewable WINDOW |\n"
+      "       toplevel WINDOW | visible WINDOW | shape WINDOW | position WINDOW |\n"
+      "       viewable WINDOW |\n"
       "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW\n",
       stderr);
   return 2;
@@ -335,6 +345,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (strcmp(verb, "visible") == 0) return PrintVisible(d, w);
+  if (strcmp(verb, "shape") == 0) return PrintShape(d, w);
   if (strcmp(verb, "position") == 0) { /* where the popup's face stands */
     int x, y;
     if (!Position(d, w, &x, &y)) return 1;

@@ -74,5 +74,39 @@ import -window root "$work/screen.png"
 [ "$(pixel "$work/screen.png" $((left + 127)) $((raised + 176)))" = 000000 ] ||
   fail "something drawn below the popup"
 
+# Pixels of the frame, the softened corners (the close button covers the top right one), the
+# title band left of the emblem and between it and the title strip, the separator and its
+# highlight, the bottom band, and the margins left and right of the body: exactly the background
+# picture's.
+background="$(dirname "$0")/../../assets/popup_background.bmp"
+for point in 1,100 252,100 100,1 100,172 3,1 250,172 2,2 2,171 251,171 5,2 5,3 5,9 5,14 5,20 \
+  5,26 28,10 28,20 100,142 100,143 6,142 100,150 100,165 150,171 5,60 250,60; do
+  x=${point%,*}
+  y=${point#*,}
+  shown=$(pixel "$work/screen.png" $((left + x)) $((raised + y)))
+  expected=$(pixel "$background" "$x" "$y")
+  [ "$shown" = "$expected" ] || fail "pixel $point of the popup is $shown, the picture has $expected"
+done
+
+# The bounding shape, row by row, is the notched panel cut from the background picture's key
+# colour: columns 3-250 in rows 1 and 172, 2-251 in rows 2 and 171, 1-252 in rows 3 to 170.
+"$PROBE" shape "$win" | awk '
+  { for (y = $2; y < $2 + $4; y++) for (x = $1; x < $1 + $3; x++) row[y, x] = 1 }
+  END {
+    for (y = -1; y <= 174; y++) {
+      first = ""; last = ""
+      for (x = -1; x <= 256; x++) if ((y, x) in row) { if (first == "") first = x; last = x }
+      if (first != "") print y, first, last
+    }
+  }' >"$work/shape"
+awk 'BEGIN {
+  for (y = 1; y <= 172; y++) {
+    inset = (y == 1 || y == 172) ? 3 : (y == 2 || y == 171) ? 2 : 1
+    print y, inset, 253 - inset
+  }
+}' >"$work/outline"
+cmp -s "$work/shape" "$work/outline" ||
+  fail "the window's shape is not the outline: $(diff "$work/outline" "$work/shape" | head -n 5)"
+
 alive "$popup" || fail "the popup ended by itself"
 echo "PASS ($WM)"
