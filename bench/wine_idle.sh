@@ -52,8 +52,10 @@ for dir in /proc/[0-9]*; do
   p=${dir#/proc/}
   [ "$p" = "$pid" ] && continue
   { tr '\0' '\n' <"$dir/environ" | grep -qx "WINEPREFIX=$prefix"; } 2>/dev/null || continue
-  helpers="$helpers $p"
-  case "$(cat "$dir/comm" 2>/dev/null)" in wineserver*) server=$p ;; esac
+  case "$(cat "$dir/comm" 2>/dev/null)" in
+    wineserver*) server=$p ;;
+    *) helpers="$helpers $p" ;;
+  esac
 done
 
 # Time on a processor in microseconds, all threads of the processes $@ together, from the
@@ -71,19 +73,29 @@ cpu_us() {
 
 program_before=$(cpu_us "$pid")
 server_before=$(cpu_us $server)
-helpers_before=$(cpu_us $helpers)
+# The helpers start and end threads of their own; utime and stime keep the time of ended threads.
+process_us() {
+  set -- $(sed 's/^.*) //' "/proc/$1/stat" | cut -d ' ' -f 12,13)
+  echo $((($1 + $2) * 1000000 / $(getconf CLK_TCK)))
+}
+for p in $helpers; do echo "$p $(process_us "$p")"; done >"$session_dir/helpers_before"
 sleep "$seconds"
 program_after=$(cpu_us "$pid")
 server_after=$(cpu_us $server)
-helpers_after=$(cpu_us $helpers)
+# A helper that ended meanwhile takes its time with it: only those still there are counted.
+helpers_used=0
+while read -r p before; do
+  [ -d "/proc/$p" ] || continue
+  helpers_used=$((helpers_used + $(process_us "$p") - before))
+done <"$session_dir/helpers_before"
 kill -0 "$pid" 2>/dev/null || { echo "wine_idle: the popup ended during the measurement" >&2; exit 1; }
 
 ms() { echo "$((($1) / 1000)).$(((($1) % 1000) / 100))"; }
 echo "wine_idle: processor time over ${seconds} s while holding:"
 echo "  prank-popup.exe (pid $pid):  $(ms $((program_after - program_before))) ms"
 echo "  wineserver (pid ${server:-none}):  $(ms $((server_after - server_before))) ms"
-echo "  Wine's server and helpers together ($(echo $helpers | wc -w) processes):" \
-  "$(ms $((helpers_after - helpers_before))) ms"
+echo "  Wine's other helper processes ($(echo $helpers | wc -w) of them):" \
+  "$(ms "$helpers_used") ms"
 
 wine taskkill /im prank-popup.exe >/dev/null 2>&1 || true
 wait_end "$pid" 150
