@@ -11,9 +11,9 @@ packages="
   clang libclang-rt-14-dev valgrind strace
   mingw-w64 g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 fonts-wine
 "
-# The benchmarks: faketime moves the program's clock past the hold (bench/park_idle.sh), strace
-# times the moves of the rise (bench/rise_ticks.sh).
-packages="$packages faketime strace"
+# The benchmarks: faketime moves the program's clock past the hold (bench/park_idle.sh); strace,
+# above for the tests, also times the moves of the rise (bench/rise_ticks.sh).
+packages="$packages faketime"
 
 missing=""
 for p in $packages; do
