@@ -36,21 +36,6 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   handle_ = fd;
 }
 
-ReadOnlyFile::~ReadOnlyFile() {
-  Close();
-}
-
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-  }
-  return *this;
-}
-
 bool ReadOnlyFile::Seek(std::int64_t distance, SeekOrigin origin) {
   if (!IsOpen()) return false;
   // lseek already refuses a negative target with the position unchanged and accepts one past the

@@ -47,21 +47,6 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
-ReadOnlyFile::~ReadOnlyFile() {
-  Close();
-}
-
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-  }
-  return *this;
-}
-
 bool ReadOnlyFile::Seek(std::int64_t distance, SeekOrigin origin) {
   if (!IsOpen()) return false;
   // SetFilePointerEx refuses a target before the start and leaves the position where it was, and

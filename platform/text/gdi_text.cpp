@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/wide_text.h"
+#include "platform/win32_dib.h"
 
 namespace prank {
 
@@ -70,15 +71,8 @@ struct TextDrawer::State {
     if (w > width || h > height) {
       const int newWidth = std::max(w, width);
       const int newHeight = std::max(h, height);
-      BITMAPINFO info{};
-      info.bmiHeader.biSize = sizeof info.bmiHeader;
-      info.bmiHeader.biWidth = newWidth;
-      info.bmiHeader.biHeight = -newHeight;  // top-down, like our bitmaps
-      info.bmiHeader.biPlanes = 1;
-      info.bmiHeader.biBitCount = 32;
-      info.bmiHeader.biCompression = BI_RGB;
-      void* bits = nullptr;
-      HBITMAP bigger = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+      Pixel* bits = nullptr;
+      HBITMAP bigger = CreateTopDownDib(dc, newWidth, newHeight, &bits);
       if (!bigger) return nullptr;
       const HGDIOBJ previous = SelectObject(dc, bigger);
       if (canvas) {
@@ -87,7 +81,7 @@ struct TextDrawer::State {
         initialBitmap = previous;
       }
       canvas = bigger;
-      pixels = static_cast<Pixel*>(bits);
+      pixels = bits;
       width = newWidth;
       height = newHeight;
     }

@@ -2,23 +2,18 @@
 
 #include <cstring>
 
+#include "platform/win32_dib.h"
+
 namespace prank {
 
 FaceDib::FaceDib(int width, int height, Pixel fill)
     : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
   if (!dc_) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down, like our bitmaps
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  dib_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  Pixel* bits = nullptr;
+  dib_ = CreateTopDownDib(dc_, width, height, &bits);
   if (!dib_) return;
   initialBitmap_ = SelectObject(dc_, dib_);
-  pixels_ = static_cast<Pixel*>(bits);
+  pixels_ = bits;
   Update(Bitmap(width, height, fill), Bounds());
 }
 
