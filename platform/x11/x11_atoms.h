@@ -9,18 +9,20 @@ struct X11Atoms {
   Atom wmProtocols;
   Atom wmDeleteWindow;
   Atom motifWmHints;
-  Atom netSupported;
-  Atom netSupportingWmCheck;
   Atom netWmName;
   Atom netWmPid;
   Atom netWmState;
   Atom netWmStateAbove;
   Atom netWmStateSkipTaskbar;
   Atom netWmStateSkipPager;
+  Atom netWmStateModal;
+  Atom netWmWindowType;
+  Atom netWmWindowTypeNotification;
+  Atom netWmWindowTypeDialog;
   Atom netWmIcon;
-  Atom netActiveWindow;
   Atom netCloseWindow;
-  Atom netWmMoveResize;
+  Atom netFrameExtents;
+  Atom netRequestFrameExtents;
   Atom utf8String;
 
   static X11Atoms Intern(Display* display);

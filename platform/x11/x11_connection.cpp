@@ -46,8 +46,7 @@ X11Platform::X11Platform(Display* display)
       screen_(DefaultScreen(display)),
       root_(RootWindow(display, DefaultScreen(display))),
       atoms_(X11Atoms::Intern(display)),
-      queue_(*this),
-      parent_(RootWindow(display, DefaultScreen(display))) {}
+      queue_(*this) {}
 
 X11Platform::~X11Platform() {
   DestroyWindow();

@@ -7,8 +7,11 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace prank {
 
@@ -61,9 +64,9 @@ Rect Inset(const Rect& r, int by) {
 
 }  // namespace
 
-X11MessageBox::X11MessageBox(Display* display, std::string_view gbkText,
-                             std::string_view gbkCaption)
-    : display_(display), text_(gbkText) {
+X11MessageBox::X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen,
+                             std::string_view gbkText, std::string_view gbkCaption)
+    : display_(display), atoms_(atoms), screen_(screen), text_(gbkText) {
   const TextSize text = textDrawer_.Measure(text_);
   const TextSize caption = textDrawer_.Measure(gbkCaption);
   const int width = std::max(
@@ -76,20 +79,24 @@ X11MessageBox::X11MessageBox(Display* display, std::string_view gbkText,
   textDrawer_.Draw(face_, textBox_, textBox_, text_, kTextColour, TextLines::Wrapped);
   DrawButton();
 
-  const int screen = DefaultScreen(display);
-  const ::Window root = RootWindow(display, screen);
+  const ::Window root = DefaultRootWindow(display);
   pixmap_ = std::make_unique<FacePixmap>(display, root, width, height, kFace);
   pixmap_->Update(face_, face_.Bounds());
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = pixmap_->Id();
-  attributes.event_mask =
-      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask;
-  const Point at{(DisplayWidth(display, screen) - width) / 2,
-                 (DisplayHeight(display, screen) - height) / 2};
+  attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
+                          ButtonMotionMask | StructureNotifyMask | PropertyChangeMask;
+  const Point at = Centred({0, 0, 0, 0});
   window_ = XCreateWindow(display, root, at.x, at.y, static_cast<unsigned int>(width),
                           static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput,
                           CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-  SetProperties(gbkCaption, at);
+  SetProperties(gbkCaption);
+  // A manager that says beforehand how wide its frame will be lets the box appear centred; with
+  // any other the frame is centred once it is there.
+  if (const auto extents = AskFrameExtents()) {
+    const Point framed = Centred(*extents);
+    XMoveWindow(display, window_, framed.x, framed.y);
+  }
   XMapRaised(display, window_);
   XFlush(display);
 }
@@ -99,90 +106,135 @@ X11MessageBox::~X11MessageBox() {
   XFlush(display_);
 }
 
-void X11MessageBox::SetProperties(std::string_view gbkCaption, Point at) {
-  enum AtomIndex {
-    Protocols,
-    DeleteWindow,
-    NetWmName,
-    Utf8String,
-    WindowType,
-    TypeDialog,
-    State,
-    StateModal,
-    MotifHints,
-    AtomCount
-  };
-  std::array<const char*, AtomCount> names{};
-  names[Protocols] = "WM_PROTOCOLS";
-  names[DeleteWindow] = "WM_DELETE_WINDOW";
-  names[NetWmName] = "_NET_WM_NAME";
-  names[Utf8String] = "UTF8_STRING";
-  names[WindowType] = "_NET_WM_WINDOW_TYPE";
-  names[TypeDialog] = "_NET_WM_WINDOW_TYPE_DIALOG";
-  names[State] = "_NET_WM_STATE";
-  names[StateModal] = "_NET_WM_STATE_MODAL";
-  names[MotifHints] = "_MOTIF_WM_HINTS";
-  std::array<Atom, AtomCount> atoms{};
-  XInternAtoms(display_, const_cast<char**>(names.data()), AtomCount, False, atoms.data());
-  wmProtocols_ = atoms[Protocols];
-  wmDeleteWindow_ = atoms[DeleteWindow];
+Point X11MessageBox::Centred(const std::array<long, 4>& extents) const {
+  // A manager places a framed window so that the frame's top-left corner stands where the window
+  // asked to stand.
+  const long outerWidth = face_.Width() + extents[0] + extents[1];
+  const long outerHeight = face_.Height() + extents[2] + extents[3];
+  return {screen_.x + static_cast<int>((screen_.width - outerWidth) / 2),
+          screen_.y + static_cast<int>((screen_.height - outerHeight) / 2)};
+}
 
+std::optional<std::array<long, 4>> X11MessageBox::FrameExtents() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::array<long, 4>> extents;
+  if (XGetWindowProperty(display_, window_, atoms_.netFrameExtents, 0, 4, False, XA_CARDINAL, &type,
+                         &format, &count, &after, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count == 4 && data) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    extents = std::array<long, 4>{values[0], values[1], values[2], values[3]};
+  }
+  if (data) XFree(data);
+  return extents;
+}
+
+std::optional<std::array<long, 4>> X11MessageBox::AskFrameExtents() {
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window_;
+  request.xclient.message_type = atoms_.netRequestFrameExtents;
+  request.xclient.format = 32;
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display_);
+  // A manager answers at once or not at all; a short wait costs nothing when none is running.
+  constexpr int kAnswerMs = 200;
+  constexpr int kSliceMs = 10;
+  for (int waited = 0; waited < kAnswerMs; waited += kSliceMs) {
+    XEvent event;
+    if (XCheckTypedWindowEvent(display_, window_, PropertyNotify, &event) &&
+        event.xproperty.atom == atoms_.netFrameExtents) {
+      return FrameExtents();
+    }
+    pollfd connection{.fd = ConnectionNumber(display_), .events = POLLIN, .revents = 0};
+    poll(&connection, 1, kSliceMs);
+  }
+  return std::nullopt;
+}
+
+void X11MessageBox::CentreFrame() {
+  frameCentred_ = true;
+  // The frame is the box's ancestor among the root's children.
+  ::Window frame = window_;
+  for (;;) {
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, frame, &root, &parent, &children, &count)) return;
+    if (children) XFree(children);
+    if (parent == root) break;
+    frame = parent;
+  }
+  XWindowAttributes outer{};
+  XWindowAttributes inner{};
+  int innerX = 0;
+  int innerY = 0;
+  ::Window child = 0;
+  if (!XGetWindowAttributes(display_, frame, &outer) ||
+      !XGetWindowAttributes(display_, window_, &inner) ||
+      !XTranslateCoordinates(display_, window_, outer.root, 0, 0, &innerX, &innerY, &child)) {
+    return;
+  }
+  const std::array<long, 4> extents{innerX - outer.x, outer.x + outer.width - innerX - inner.width,
+                                    innerY - outer.y,
+                                    outer.y + outer.height - innerY - inner.height};
+  const Point framed = Centred(extents);
+  if (std::abs(framed.x - outer.x) <= 1 && std::abs(framed.y - outer.y) <= 1) return;
+  XMoveWindow(display_, window_, framed.x, framed.y);
+  XFlush(display_);
+}
+
+void X11MessageBox::SetProperties(std::string_view gbkCaption) {
   // The caption: _NET_WM_NAME for today's managers, WM_NAME in the ICCCM's encoding for the rest,
   // or in UTF-8, which most of them read as well, should that conversion fail.
   std::string caption = GbkToUtf8(gbkCaption);
-  XChangeProperty(display_, window_, atoms[NetWmName], atoms[Utf8String], 8, PropModeReplace,
+  XChangeProperty(display_, window_, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(caption.data()),
                   static_cast<int>(caption.size()));
   char* list[] = {caption.data()};
   XTextProperty name{};
-  if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &name) == Success) {
-    XSetWMName(display_, window_, &name);
-    XFree(name.value);
-  } else {
-    XChangeProperty(display_, window_, XA_WM_NAME, atoms[Utf8String], 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(caption.data()),
-                    static_cast<int>(caption.size()));
+  const bool encoded =
+      Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &name) == Success;
+  if (!encoded) {
+    name = {reinterpret_cast<unsigned char*>(caption.data()), atoms_.utf8String, 8, caption.size()};
   }
 
-  XWMHints* wmHints = XAllocWMHints();
-  wmHints->flags = InputHint | StateHint;
-  wmHints->input = True;  // the box takes the keyboard when it appears
-  wmHints->initial_state = NormalState;
-  XSetWMHints(display_, window_, wmHints);
-  XFree(wmHints);
+  // The box takes the keyboard when it appears.
+  XWMHints wmHints{};
+  wmHints.flags = InputHint | StateHint;
+  wmHints.input = True;
+  wmHints.initial_state = NormalState;
+  // Placed by us, by the frame's corner, and fixed in size.
+  XSizeHints sizeHints{};
+  sizeHints.flags = PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+  sizeHints.min_width = sizeHints.max_width = sizeHints.width = face_.Width();
+  sizeHints.min_height = sizeHints.max_height = sizeHints.height = face_.Height();
+  sizeHints.win_gravity = NorthWestGravity;
+  std::string className = "prank-popup";
+  XClassHint classHint{className.data(), className.data()};
+  XSetWMProperties(display_, window_, &name, &name, nullptr, 0, &sizeHints, &wmHints, &classHint);
+  if (encoded) XFree(name.value);
 
-  // Placed by us and fixed in size.
-  XSizeHints* sizeHints = XAllocSizeHints();
-  sizeHints->flags = PPosition | PSize | PMinSize | PMaxSize;
-  sizeHints->x = at.x;  // obsolete fields, still read by old managers
-  sizeHints->y = at.y;
-  sizeHints->min_width = sizeHints->max_width = sizeHints->width = face_.Width();
-  sizeHints->min_height = sizeHints->max_height = sizeHints->height = face_.Height();
-  XSetWMNormalHints(display_, window_, sizeHints);
-  XFree(sizeHints);
-
-  XClassHint* classHint = XAllocClassHint();
-  char className[] = "prank-popup";
-  classHint->res_name = className;
-  classHint->res_class = className;
-  XSetClassHint(display_, window_, classHint);
-  XFree(classHint);
-
-  Atom deleteWindow = wmDeleteWindow_;
+  Atom deleteWindow = atoms_.wmDeleteWindow;
   XSetWMProtocols(display_, window_, &deleteWindow, 1);
   // No owner: the box belongs to the whole program.
   XSetTransientForHint(display_, window_, DefaultRootWindow(display_));
-  XChangeProperty(display_, window_, atoms[WindowType], XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&atoms[TypeDialog]), 1);
-  XChangeProperty(display_, window_, atoms[State], XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&atoms[StateModal]), 1);
+  XChangeProperty(display_, window_, atoms_.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&atoms_.netWmWindowTypeDialog), 1);
+  XChangeProperty(display_, window_, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&atoms_.netWmStateModal), 1);
   // A dialog's frame: moved and closed, never resized, minimised or maximised.
   constexpr long kFunctionsAndDecorations = 1 | 2;
   constexpr long kMove = 4, kClose = 32;
   constexpr long kBorder = 2, kTitle = 8, kMenu = 16;
   const std::array<long, 5> motif{kFunctionsAndDecorations, kMove | kClose,
                                   kBorder | kTitle | kMenu, 0, 0};
-  XChangeProperty(display_, window_, atoms[MotifHints], atoms[MotifHints], 32, PropModeReplace,
+  XChangeProperty(display_, window_, atoms_.motifWmHints, atoms_.motifWmHints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(motif.data()),
                   static_cast<int>(motif.size()));
 }
@@ -240,9 +292,12 @@ bool X11MessageBox::HandleEvent(const XEvent& event) {
       }
       break;
     }
+    case MapNotify:
+      if (!frameCentred_) CentreFrame();
+      break;
     case ClientMessage:
-      if (event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
-          static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow_) {
+      if (event.xclient.message_type == atoms_.wmProtocols && event.xclient.format == 32 &&
+          static_cast<Atom>(event.xclient.data.l[0]) == atoms_.wmDeleteWindow) {
         dismissed_ = true;
       }
       break;

@@ -1,12 +1,15 @@
 #pragma once
 
 // Our own headers come before the X11 ones, whose macros (CursorShape) would garble them.
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/bitmap.h"
 #include "platform/text/text_drawer.h"
+#include "platform/x11/x11_atoms.h"
 
 #include <X11/Xlib.h>
 
@@ -15,8 +18,9 @@ namespace prank {
 class FacePixmap;
 
 // The message box window: a dialog with the text and one OK button, in a plain, light classic
-// look, centred on the screen and sized to its text. It has no owner: it stands transient for the
-// root window, modal, and takes the keyboard focus when it appears.
+// look, sized to its text and centred on `screen` as the user sees it, the manager's frame
+// included. It has no owner: it stands transient for the root window, modal, and takes the
+// keyboard focus when it appears.
 //
 // The box only draws itself and reads its own events; whoever shows it runs the loop, hands every
 // event to HandleEvent and destroys the box once Dismissed() says so. It is dismissed by a click
@@ -24,7 +28,8 @@ class FacePixmap;
 // manager's close.
 class X11MessageBox {
  public:
-  X11MessageBox(Display* display, std::string_view gbkText, std::string_view gbkCaption);
+  X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen,
+                std::string_view gbkText, std::string_view gbkCaption);
   ~X11MessageBox();
   X11MessageBox(const X11MessageBox&) = delete;
   X11MessageBox& operator=(const X11MessageBox&) = delete;
@@ -37,15 +42,21 @@ class X11MessageBox {
   Rect OkButton() const { return button_; }
 
  private:
-  void SetProperties(std::string_view gbkCaption, Point at);
+  void SetProperties(std::string_view gbkCaption);
+  // The manager's frame round the box: left, right, top, bottom.
+  std::optional<std::array<long, 4>> FrameExtents();
+  std::optional<std::array<long, 4>> AskFrameExtents();
+  // Where the box goes so that its frame, `extents` wide, stands in the middle of the screen.
+  Point Centred(const std::array<long, 4>& extents) const;
+  void CentreFrame();
   void DrawButton();
   void Repaint(const Rect& area);
   void OnPointer(const XEvent& event);
 
   Display* display_;
+  const X11Atoms& atoms_;
+  Rect screen_;
   ::Window window_ = 0;
-  Atom wmProtocols_;
-  Atom wmDeleteWindow_;
 
   std::string text_;  // GBK
   TextDrawer textDrawer_;
@@ -56,6 +67,7 @@ class X11MessageBox {
   std::unique_ptr<FacePixmap> pixmap_;
 
   bool focusTaken_ = false;
+  bool frameCentred_ = false;
   bool buttonHeld_ = false;       // the left button went down on OK and is still down
   bool pointerOnButton_ = false;  // while held: the button shows pushed only with the pointer on it
   bool dismissed_ = false;

@@ -11,17 +11,17 @@ void X11Platform::ShowMessageBox(std::string_view gbkText, std::string_view gbkC
   // The box must get the pointer: a capture or a move of the popup would keep it from the box, and
   // the popup sees no pointer input until the box is gone.
   captured_ = false;
-  movingOurselves_ = false;
+  moving_ = false;
   XUngrabPointer(display_, CurrentTime);
+  // The box takes the keyboard focus when it appears; a grab of the popup's would keep it away.
+  UngrabKeyboard();
 
-  X11MessageBox box(display_, gbkText, gbkCaption);
-  if (openBoxes_.empty()) SetFocusable(false);
+  X11MessageBox box(display_, atoms_, ScreenRect(), gbkText, gbkCaption);
   openBoxes_.push_back(&box);
   XFlush(display_);
   RunModalLoop(
       queue_, [this](const Message& m) { DispatchMessage(m); }, [&box] { return box.Dismissed(); });
   std::erase(openBoxes_, &box);
-  if (openBoxes_.empty()) SetFocusable(true);
 }
 
 }  // namespace prank

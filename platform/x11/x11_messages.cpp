@@ -82,34 +82,26 @@ void X11Platform::KillTimer(int id) {
 }
 
 void X11Platform::HandleEvent(const XEvent& event) {
+  if (HandleOutsidePress(event)) return;
   if (OfferToMessageBoxes(event)) return;
-  if (!window_) return;
-  if (event.xany.window == surface_) {
-    HandlePointer(event);
-  } else if (event.xany.window == window_) {
-    HandleWindowEvent(event);
-  }
-}
-
-void X11Platform::HandleWindowEvent(const XEvent& event) {
+  if (!window_ || event.xany.window != window_) return;
   switch (event.type) {
-    case ConfigureNotify:
-      // A real event while the manager holds the window in its frame tells the place inside the
-      // frame, not on the screen; the manager reports screen positions with synthetic ones.
-      if (event.xconfigure.send_event || parent_ == root_) {
-        OnReported({event.xconfigure.x, event.xconfigure.y});
-      }
+    case MotionNotify:
+    case ButtonPress:
+    case ButtonRelease:
+      HandlePointer(event);
       break;
-    case ReparentNotify:
-      parent_ = event.xreparent.parent;
-      if (parent_ == root_) OnReported({event.xreparent.x, event.xreparent.y});
+    case FocusIn:
+    case FocusOut:
+      OnFocusChange(event.xfocus);
       break;
-    case MapNotify:
-      placement_.MapConfirmed(TickCount());
+    case KeyPress:
+      // While a box is open its keys are its own; the popup takes no input then.
+      if (openBoxes_.empty()) OnKey(event.xkey);
       break;
     case DestroyNotify:
       // Destroyed by another client: the strongest close request there is.
-      window_ = surface_ = 0;
+      window_ = 0;
       if (!closeRequested_) queue_.PostInput({.type = MessageType::CloseRequest});
       closeRequested_ = true;
       break;
@@ -143,15 +135,12 @@ void X11Platform::HandleClientMessage(const XClientMessageEvent& event) {
 }
 
 void X11Platform::HandlePointer(const XEvent& event) {
-  if (event.type != MotionNotify && event.type != ButtonPress && event.type != ButtonRelease) {
-    return;
-  }
   // While a box is open the popup takes no pointer input at all, not even from a wait that a tick
   // started inside the box's loop and that dispatches everything.
   if (!openBoxes_.empty()) return;
   if (event.type == MotionNotify) {
     const XMotionEvent& motion = event.xmotion;
-    if (movingOurselves_) {
+    if (moving_) {
       FollowOwnMove(motion.x_root, motion.y_root);
       return;
     }
@@ -167,8 +156,7 @@ void X11Platform::HandlePointer(const XEvent& event) {
   leftDown_ = (press.state & Button1Mask) != 0;
   if (*button == PointerButton::Left) {
     leftDown_ = down;
-    if (down) lastPressRoot_ = {press.x_root, press.y_root};
-    if (!down && movingOurselves_) {  // the end of a move belongs to the move, not to the window
+    if (!down && moving_) {  // the end of a move belongs to the move, not to the window
       EndOwnMove();
       return;
     }

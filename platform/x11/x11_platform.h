@@ -10,7 +10,6 @@
 
 #include "platform/message_queue.h"
 #include "platform/platform.h"
-#include "platform/x11/x11_placement.h"
 
 #include <X11/Xlib.h>
 // A constant of XQueryBestSize that would hide our own type of that name; we never use it.
@@ -27,18 +26,17 @@ class X11MessageBox;
 // The Linux desktop through Xlib: one connection, one popup window, our own message queue fed from
 // the connection's events. Everything runs on the one thread that calls it.
 //
-// The popup is two X windows. The top-level one is a plain managed window without decoration, so
-// that the window manager keeps it above other windows, off the taskbar, and closes it with its
-// own close command; without a window manager all works the same. Managers keep such windows
-// (mostly) on the screen and pull back any request that would leave too little of one in view,
-// yet the popup must be able to stand partly or wholly below the screen's edge. So the top-level
-// window always stands wholly on the screen, and the surface, its one child, which shows the face
-// and takes the pointer, stands inside it at whatever offset puts the face where the program
-// wants it; the top-level window's shape, the outline moved by that offset, lets only the part of
-// the face inside it show. Without the Shape extension the offset stays 0 and the top-level
-// window goes where it is told.
+// The popup is one override-redirect window: no window manager places, constrains, decorates or
+// lists it. Managers keep the windows they manage inside the work area their panels leave, pull
+// them back on the screen, frame them and paint their shapes their own way under compositing, yet
+// the popup must stand exactly where the program puts it, partly or wholly below the screen's
+// edge. An unmanaged window stands where it is moved, so its position is the server's and nothing
+// of it shows once it lies outside the screen. What a manager would have done for the window,
+// the backend does itself: it takes the keyboard focus when the window is shown and hands it back
+// when the window hides or the user clicks elsewhere, ends the program on Alt+F4, and moves the
+// window with the pointer when the user drags it.
 //
-// Positions are root-window coordinates of the surface: where the face shows on the screen.
+// Positions are root-window coordinates of the window.
 class X11Platform final : public Platform, private InputSource {
  public:
   // Connects to the display named by $DISPLAY. Null, with the reason in `error`, when there is
@@ -93,24 +91,22 @@ class X11Platform final : public Platform, private InputSource {
   void PostPointer(MessageType type, PointerButton button, int x, int y, bool leftDown);
 
   // ---- Window (x11_window.cpp)
-  void SetWindowManagerHints();
-  // Whether the manager may give the window the keyboard focus: not while a box is open, so that
-  // a click on the popup leaves the focus with the box.
-  void SetFocusable(bool focusable);
-  void SetStateBeforeMapping();
-  void Activate();
-  bool WindowManagerSupports(Atom feature);
+  void SetWindowProperties();
   Rect ScreenRect();
-  // Where the top-level window stands: as last written while the server may not know yet.
-  Point WindowOrigin();
-  void MoveTo(Point to);
-  Point OnScreenOrigin(Point surfaceAt);
-  void SetSurfaceOffset(Point offset);
   void ApplyShape();
-  void OnReported(Point rootPosition);
   void FollowOwnMove(int rootX, int rootY);
   void EndOwnMove();
   void ReleaseWindowResources();
+
+  // ---- Keyboard focus (x11_focus.cpp)
+  void SelectOutsidePresses();
+  void TakeFocus();
+  void HandBackFocus();
+  void OnFocusChange(const XFocusChangeEvent& event);
+  void OnKey(const XKeyEvent& event);
+  bool HandleOutsidePress(const XEvent& event);
+  void GrabKeyboard();
+  void UngrabKeyboard();
 
   Display* display_;
   int screen_;
@@ -120,16 +116,19 @@ class X11Platform final : public Platform, private InputSource {
   bool hasShape_ = false;
 
   WindowHandler* handler_ = nullptr;
-  ::Window window_ = 0;   // the top-level window the manager sees
-  ::Window surface_ = 0;  // its child that shows the face and takes the pointer
-  ::Window parent_ = 0;   // the manager's frame once it has taken the window, else the root
+  ::Window window_ = 0;
   Point size_;
-  Point offset_;  // the surface's place inside the top-level window
-  WindowPlacement placement_{{0, 0}};
   bool visible_ = false;
   bool closeRequested_ = false;
   std::vector<Rect> outline_;
   bool outlineSet_ = false;
+
+  // The keyboard focus, which no manager looks after for an unmanaged window.
+  ::Window focusBefore_ = 0;  // where the focus was when the window took it, to hand it back to
+  bool focused_ = false;      // the window has the focus
+  bool keyboardGrabbed_ = false;
+  int inputExtension_ = -1;      // the XInput extension's opcode, when it reports presses anywhere
+  bool pressedOutside_ = false;  // a button went down elsewhere while the window had the focus
 
   std::unique_ptr<FacePixmap> face_;
   ::Cursor arrowCursor_ = 0;
@@ -137,10 +136,9 @@ class X11Platform final : public Platform, private InputSource {
   CursorShape cursor_ = CursorShape::Arrow;
 
   bool leftDown_ = false;
-  Point lastPressRoot_;  // where the last left press happened, for the manager's move
   bool captured_ = false;
-  bool movingOurselves_ = false;  // our own move, when no window manager offers one
-  Point moveGrab_;                // the pointer's offset from the popup's corner while moving
+  bool moving_ = false;  // the user drags the window: it follows the pointer until the release
+  Point moveGrab_;       // the pointer's offset from the window's corner while moving
 
   std::vector<X11MessageBox*> openBoxes_;  // innermost last
   // Made at the first text drawn: the fonts cost memory and time only when text is drawn.

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Closing the window ends the program at once with exit code 0 in every phase it reaches within
-# seconds of its start: while it rises, while it holds, and while its message box is open. Without
-# a manager the close request comes straight to the window; under openbox it goes through the
-# manager, as a pager's does (the box, not the popup, holds the focus while it is open).
+# seconds of its start: while it rises, while it holds, and while its message box is open. No
+# manager handles the popup's window, so the close request comes straight to it, as a pager's or a
+# tool's does (the box, not the popup, holds the focus while it is open).
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_x
@@ -16,11 +16,7 @@ top_of() {
 }
 
 close_now() {
-  if [ "$WM" = openbox ]; then
-    "$PROBE" close-net-root "$1"
-  else
-    "$PROBE" close-delete "$1"
-  fi
+  "$PROBE" close-delete "$1"
   wait_end "$popup" 30
   [ "$status" -eq 0 ] || fail "$2: exit status $status"
   [ ! -s "$work/popup.err" ] || fail "$2: the program wrote: $(cat "$work/popup.err")"

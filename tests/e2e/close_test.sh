@@ -1,6 +1,6 @@
 #!/bin/sh
-# The window manager's close ends the program at once with exit code 0; Esc, Enter and F1 do
-# nothing. Without a manager the close requests come straight to the window.
+# Alt+F4 ends the program at once with exit code 0, and so does a close request sent to its window
+# (as a pager or a tool sends it); Esc, Enter and F1 do nothing.
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_x
@@ -11,9 +11,7 @@ has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 close_with() {
   start_popup
   win=$("$PROBE" find 5000) || fail "no popup window"
-  if [ "$WM" = openbox ]; then
-    within 50 has_focus "$win" || fail "the popup never took the focus"
-  fi
+  within 100 has_focus "$win" || fail "the popup never took the focus"
   xdotool key Escape Return F1
   sleep 0.3
   alive "$popup" || fail "a key ended the program"
@@ -27,11 +25,7 @@ close_with() {
   echo "closed by $1"
 }
 
-if [ "$WM" = openbox ]; then
-  close_with alt+F4
-  close_with close-net-root
-else
-  close_with close-delete
-  close_with close-net
-fi
+close_with alt+F4
+close_with close-delete
+close_with close-net
 echo "PASS ($WM)"

@@ -31,12 +31,18 @@ class MessageBoxTest : public testing::Test {
   void SetUp() override {
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr) << "needs an X display; ctest runs it under xvfb-run";
+    atoms_ = X11Atoms::Intern(display_);
   }
   void TearDown() override {
     if (display_) XCloseDisplay(display_);
   }
 
  public:  // for the table of cases below, which acts through a reference to the fixture
+  Rect ScreenRect() {
+    const int screen = DefaultScreen(display_);
+    return {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+  }
+
   // Hands the box every event that has come, after the server has handled all we asked of it.
   void Pump(X11MessageBox& box) {
     XSync(display_, False);
@@ -148,10 +154,11 @@ class MessageBoxTest : public testing::Test {
   static Point Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
   Display* display_ = nullptr;
+  X11Atoms atoms_{};
 };
 
 TEST_F(MessageBoxTest, AnnouncesItselfAsAModalDialogOfTheWholeProgram) {
-  X11MessageBox box(display_, kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
   Pump(box);
   const ::Window id = box.Id();
 
@@ -188,7 +195,7 @@ TEST_F(MessageBoxTest, AnnouncesItselfAsAModalDialogOfTheWholeProgram) {
 }
 
 TEST_F(MessageBoxTest, StandsCentredOnTheScreenWithTheButtonBelowTheText) {
-  X11MessageBox box(display_, kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
   Pump(box);
   XWindowAttributes window{};
   ASSERT_TRUE(XGetWindowAttributes(display_, box.Id(), &window));
@@ -204,7 +211,7 @@ TEST_F(MessageBoxTest, StandsCentredOnTheScreenWithTheButtonBelowTheText) {
   EXPECT_GT(ok.y, text.Measure(kText).height);
   EXPECT_LT(window.height - ok.Bottom(), 20);
   // A box for a text of one short line is smaller in both directions.
-  X11MessageBox small(display_, "OK?", kCaption);
+  X11MessageBox small(display_, atoms_, ScreenRect(), "OK?", kCaption);
   Pump(small);
   XWindowAttributes smaller{};
   ASSERT_TRUE(XGetWindowAttributes(display_, small.Id(), &smaller));
@@ -213,7 +220,7 @@ TEST_F(MessageBoxTest, StandsCentredOnTheScreenWithTheButtonBelowTheText) {
 }
 
 TEST_F(MessageBoxTest, ShowsTwoLinesOfTextAndAFocusedOkButtonOnALightFace) {
-  X11MessageBox box(display_, kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
   Pump(box);
   const Bitmap shown = Pixels(box.Id());
   const Rect ok = box.OkButton();
@@ -251,7 +258,7 @@ TEST_F(MessageBoxTest, ShowsTwoLinesOfTextAndAFocusedOkButtonOnALightFace) {
 }
 
 TEST_F(MessageBoxTest, TakesTheKeyboardFocusWhenShown) {
-  X11MessageBox box(display_, kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
   Pump(box);
   ::Window focus = 0;
   int revert = 0;
@@ -260,7 +267,7 @@ TEST_F(MessageBoxTest, TakesTheKeyboardFocusWhenShown) {
 }
 
 TEST_F(MessageBoxTest, OkShowsPushedOnlyWhileHeldWithThePointerOnIt) {
-  X11MessageBox box(display_, kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
   Pump(box);
   const Bitmap raised = Pixels(box.Id());
   const Point inside = Centre(box.OkButton());
@@ -340,7 +347,7 @@ TEST_F(MessageBoxTest, IsDismissedByOkEnterSpaceEscAndTheCloseRequestOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    X11MessageBox box(display_, kText, kCaption);
+    X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
     Pump(box);
     c.act(*this, box);
     EXPECT_EQ(box.Dismissed(), c.dismissed);
@@ -350,7 +357,7 @@ TEST_F(MessageBoxTest, IsDismissedByOkEnterSpaceEscAndTheCloseRequestOnly) {
 TEST_F(MessageBoxTest, TakesOnlyItsOwnEventsAndGoesWithItsWindow) {
   ::Window id = 0;
   {
-    X11MessageBox box(display_, kText, kCaption);
+    X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
     Pump(box);
     id = box.Id();
     XEvent event{};

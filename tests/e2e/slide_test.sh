@@ -18,15 +18,12 @@ wait "$follower" ||
   fail "the popup never stood at top $raised; it went: $(tr '\n' '|' <"$work/moves")"
 win=$("$PROBE" find 1000) || fail "no popup window"
 
-# Each place is the next step of 10 pixels up, to the raised place and no further. The face lies in
-# a window of its own that never leaves the screen. At a step that moves that window too, the face
-# moves inside it first and the window follows a moment later; for that moment the face shows
-# between the two steps. Such a glimpse lies between them, comes from one of the two moves and is
-# ended by the other at the next step. (On a busy machine the follower may find the popup a step
-# or two late: the first place it reports must be a step.)
+# Each place is the next step of 10 pixels up, to the raised place and no further. (On a busy
+# machine the follower may find the popup a step or two late: the first place it reports must be a
+# step.)
 awk -v bottom="$screen_height" -v left="$left" -v raised="$raised" '
   function bad(why) { printf "%s, at %d ms\n", why, ms[i]; failed = 1; exit 1 }
-  { ms[NR] = $1; x[NR] = $2; y[NR] = $3; mover[NR] = $4 }
+  { ms[NR] = $1; x[NR] = $2; y[NR] = $3 }
   END {
     if (failed) exit 1
     i = 1
@@ -37,8 +34,6 @@ awk -v bottom="$screen_height" -v left="$left" -v raised="$raised" '
       if (i == 1) continue
       if (step == raised) bad("moved on from its raised place to top " y[i])
       if (y[i] == step - 10) { step = y[i]; continue }
-      if (i < NR && mover[i] != mover[i + 1] && y[i + 1] == step - 10 &&
-          y[i] < step && y[i] > step - 10) continue
       bad("top " y[i] " after " step)
     }
     if (step != raised) { i = NR; bad("the rise stopped at top " step) }
@@ -47,10 +42,10 @@ awk -v bottom="$screen_height" -v left="$left" -v raised="$raised" '
   fail "$(cat "$work/verdict"); it went: $(tr '\n' '|' <"$work/moves")"
 cat "$work/verdict"
 
-# Holding now. The manager passes a pager's close on to the window; without one it comes straight.
+# Holding now. Alt+F4 under a manager, as the user closes it; without one, a close request.
 asked=$(date +%s%N)
 if [ "$WM" = openbox ]; then
-  "$PROBE" close-net-root "$win"
+  xdotool key alt+F4
 else
   "$PROBE" close-delete "$win"
 fi

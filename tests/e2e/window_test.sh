@@ -27,10 +27,11 @@ rise_ms=$(tail -n 1 "$work/watch" | cut -d ' ' -f 1)
 echo "risen after $rise_ms ms"
 [ "$rise_ms" -le 3000 ] || fail "the rise took $rise_ms ms"
 
-# 254 x 173, and nothing around it: the window the manager shows is the popup itself.
+# 254 x 173, and nothing around it: no manager frames, places or lists the popup's window.
 xwininfo -id "$win" >"$work/info"
 grep -q 'Width: 254$' "$work/info" && grep -q 'Height: 173$' "$work/info" ||
   fail "window size: $(grep -E 'Width|Height' "$work/info")"
+grep -q 'Override Redirect State: yes' "$work/info" || fail "the window is left to the manager"
 read -r tx ty tw th tb <<EOF_TOP
 $("$PROBE" toplevel "$win")
 EOF_TOP
@@ -42,18 +43,17 @@ for expected in \
   '_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_ABOVE' \
   '_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_SKIP_TASKBAR' \
   '_NET_WM_STATE(ATOM) = .*_NET_WM_STATE_SKIP_PAGER' \
-  '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0' \
+  '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NOTIFICATION' \
   'WM_CLASS(STRING) = "prank-popup", "prank-popup"' \
   "_NET_WM_PID(CARDINAL) = $popup\$" \
   'WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW' \
   '_NET_WM_ICON(CARDINAL) = ' \
-  'program specified minimum size: 254 by 173' \
-  'program specified maximum size: 254 by 173' \
   '^WM_NAME(STRING) = $'; do
   grep -q "$expected" "$work/props" || fail "no property line like: $expected"
 done
 if [ "$WM" = openbox ]; then
-  grep -q '_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0' "$work/props" || fail "openbox framed it"
+  xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$win")" &&
+    fail "the manager lists the popup among its clients, as a taskbar would show it"
 fi
 
 # On the screen: the popup's pixels inside its rectangle and the black root right around it.
