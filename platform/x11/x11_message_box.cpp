@@ -86,16 +86,17 @@ X11MessageBox::X11MessageBox(Display* display, const X11Atoms& atoms, const Rect
   attributes.background_pixmap = pixmap_->Id();
   attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                           ButtonMotionMask | StructureNotifyMask | PropertyChangeMask;
-  const Point at = Centred({0, 0, 0, 0});
-  window_ = XCreateWindow(display, root, at.x, at.y, static_cast<unsigned int>(width),
-                          static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+  requested_ = Centred({0, 0, 0, 0});
+  window_ =
+      XCreateWindow(display, root, requested_.x, requested_.y, static_cast<unsigned int>(width),
+                    static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   SetProperties(gbkCaption);
   // A manager that says beforehand how wide its frame will be lets the box appear centred; with
   // any other the frame is centred once it is there.
   if (const auto extents = AskFrameExtents()) {
-    const Point framed = Centred(*extents);
-    XMoveWindow(display, window_, framed.x, framed.y);
+    requested_ = Centred(*extents);
+    XMoveWindow(display, window_, requested_.x, requested_.y);
   }
   XMapRaised(display, window_);
   XFlush(display);
@@ -156,36 +157,46 @@ std::optional<std::array<long, 4>> X11MessageBox::AskFrameExtents() {
   return std::nullopt;
 }
 
-void X11MessageBox::CentreFrame() {
-  frameCentred_ = true;
-  // The frame is the box's ancestor among the root's children.
+std::array<long, 4> X11MessageBox::MeasuredFrameExtents(Point inner) {
+  // Without the manager's word, the frame is the box's ancestor among the root's children.
   ::Window frame = window_;
   for (;;) {
     ::Window root = 0;
     ::Window parent = 0;
     ::Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, frame, &root, &parent, &children, &count)) return;
+    if (!XQueryTree(display_, frame, &root, &parent, &children, &count)) return {};
     if (children) XFree(children);
     if (parent == root) break;
     frame = parent;
   }
   XWindowAttributes outer{};
-  XWindowAttributes inner{};
+  if (!XGetWindowAttributes(display_, frame, &outer)) return {};
+  return {inner.x - outer.x, outer.x + outer.width - inner.x - face_.Width(), inner.y - outer.y,
+          outer.y + outer.height - inner.y - face_.Height()};
+}
+
+void X11MessageBox::CentreFrame() {
+  frameCentred_ = true;
   int innerX = 0;
   int innerY = 0;
   ::Window child = 0;
-  if (!XGetWindowAttributes(display_, frame, &outer) ||
-      !XGetWindowAttributes(display_, window_, &inner) ||
-      !XTranslateCoordinates(display_, window_, outer.root, 0, 0, &innerX, &innerY, &child)) {
+  if (!XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &innerX, &innerY,
+                             &child)) {
     return;
   }
-  const std::array<long, 4> extents{innerX - outer.x, outer.x + outer.width - innerX - inner.width,
-                                    innerY - outer.y,
-                                    outer.y + outer.height - innerY - inner.height};
-  const Point framed = Centred(extents);
-  if (std::abs(framed.x - outer.x) <= 1 && std::abs(framed.y - outer.y) <= 1) return;
-  XMoveWindow(display_, window_, framed.x, framed.y);
+  const Point inner{innerX, innerY};
+  // The frame the user sees; some managers surround it with wider invisible borders, and place
+  // the window by those.
+  const std::array<long, 4> extents = FrameExtents().value_or(MeasuredFrameExtents(inner));
+  const Point frame = Centred(extents);
+  const Point wanted{frame.x + static_cast<int>(extents[0]),
+                     frame.y + static_cast<int>(extents[2])};
+  if (std::abs(wanted.x - inner.x) <= 1 && std::abs(wanted.y - inner.y) <= 1) return;
+  // Whatever the manager's rule for a requested place, it moves the box by as much as the request
+  // moves.
+  requested_ = {requested_.x + wanted.x - inner.x, requested_.y + wanted.y - inner.y};
+  XMoveWindow(display_, window_, requested_.x, requested_.y);
   XFlush(display_);
 }
 

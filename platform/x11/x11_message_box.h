@@ -48,6 +48,7 @@ class X11MessageBox {
   std::optional<std::array<long, 4>> AskFrameExtents();
   // Where the box goes so that its frame, `extents` wide, stands in the middle of the screen.
   Point Centred(const std::array<long, 4>& extents) const;
+  std::array<long, 4> MeasuredFrameExtents(Point inner);
   void CentreFrame();
   void DrawButton();
   void Repaint(const Rect& area);
@@ -67,6 +68,7 @@ class X11MessageBox {
   std::unique_ptr<FacePixmap> pixmap_;
 
   bool focusTaken_ = false;
+  Point requested_;  // where the box last asked to stand
   bool frameCentred_ = false;
   bool buttonHeld_ = false;       // the left button went down on OK and is still down
   bool pointerOnButton_ = false;  // while held: the button shows pushed only with the pointer on it
