@@ -58,4 +58,10 @@ class ReadOnlyFile {
   std::intptr_t handle_ = kNoHandle;
 };
 
+// The running executable, opened for reading; `path` is where the system says it lives. Linux opens
+// the file itself through /proc/self/exe, which needs no path: the kernel can neither name nor open
+// a path of 4,096 bytes or more, yet a copy may well lie deeper than that. Where that fails (no
+// /proc) and on Windows, `path` is opened.
+ReadOnlyFile OpenRunningExecutable(const std::string& path);
+
 }  // namespace prank

@@ -76,4 +76,12 @@ void ReadOnlyFile::Close() {
   ::close(Descriptor(std::exchange(handle_, kNoHandle)));
 }
 
+ReadOnlyFile OpenRunningExecutable(const std::string& path) {
+#ifdef __linux__
+  ReadOnlyFile self("/proc/self/exe");
+  if (self.IsOpen()) return self;
+#endif
+  return ReadOnlyFile(path);
+}
+
 }  // namespace prank

@@ -3,7 +3,7 @@
 # close, traced by strace, shows no open or openat with O_WRONLY, O_RDWR or O_CREAT and no creat,
 # with one exception, which is not ours: fontconfig writes its cache of the fonts it found under
 # $XDG_CACHE_HOME/fontconfig/ when the system's cache (/var/cache/fontconfig) is out of date. It
-# does read its own executable, read-only, for its texts.
+# does read its own executable, read-only, for its texts: through /proc/self/exe, or by its path.
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_x
@@ -29,7 +29,7 @@ wait_end "$popup" 50
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 executable=$(readlink -f "$POPUP")
-grep -F "\"$executable\", O_RDONLY" "$trace" >/dev/null ||
+grep -F -e "\"$executable\", O_RDONLY" -e '"/proc/self/exe", O_RDONLY' "$trace" >/dev/null ||
   fail "the trace shows no read-only open of the executable: $(head -c 2000 "$trace")"
 grep -E 'O_WRONLY|O_RDWR|O_CREAT|creat\(' "$trace" | grep -vF "\"$XDG_CACHE_HOME/fontconfig/" \
   >"$work/writes" || true
