@@ -20,9 +20,9 @@ signature="系统管理员"
 "$STAMP" --title "" --body "" --signature "" -o "$work/blank" "$POPUP" >/dev/null ||
   fail "prank-stamp made no copy with empty texts"
 
-# The texts come back one to a line; the body keeps the CR LF its line breaks are stored as.
+# The texts come back one to a line; the body shows, escaped, the CR LF of its line breaks.
 "$STAMP" --show "$work/stamped" >"$work/shown" || fail "prank-stamp --show failed"
-printf 'title: %s\nbody: %s\r\n%s\r\n%s\nsignature: %s\n' \
+printf 'title: %s\nbody: %s\\r\\n%s\\r\\n%s\nsignature: %s\n' \
   "$title" "$line1" "$line2" "$line3" "$signature" >"$work/expected"
 cmp -s "$work/shown" "$work/expected" ||
   fail "prank-stamp --show printed: $(od -c "$work/shown" | head -n 20)"
