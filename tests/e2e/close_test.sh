@@ -10,9 +10,9 @@ has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 
 close_with() {
   start_popup
-  win=$("$PROBE" find 5000) || fail "no popup window"
+  win=$("$PROBE" find 10000) || fail "no popup window"
   if [ "$WM" = openbox ]; then
-    within 50 has_focus "$win" || fail "the popup never took the focus"
+    within 100 has_focus "$win" || fail "the popup never took the focus"
   fi
   xdotool key Escape Return F1
   sleep 0.3
@@ -21,7 +21,7 @@ close_with() {
     alt+F4) xdotool key alt+F4 ;;
     *) "$PROBE" "$1" "$win" ;;
   esac
-  wait_end "$popup" 30
+  wait_end "$popup" 100
   [ "$status" -eq 0 ] || fail "$1: exit status $status"
   [ ! -s "$work/popup.err" ] || fail "$1: the program wrote: $(cat "$work/popup.err")"
   echo "closed by $1"

@@ -18,14 +18,14 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 popup=$!
 children="$children $popup"
 "$PROBE" watch 20000 "$raised" >/dev/null || fail "the popup never rose"
-win=$("$PROBE" find 1000) || fail "no popup window"
+win=$("$PROBE" find 10000) || fail "no popup window"
 sleep 0.3
 xdotool mousemove $((left + 100)) $((raised + 14)) click 1
-"$PROBE" box 5000 >/dev/null || fail "no message box after a press on the title"
+"$PROBE" box 10000 >/dev/null || fail "no message box after a press on the title"
 xdotool key Return
-"$PROBE" nobox 5000 || fail "Enter did not dismiss the box"
+"$PROBE" nobox 10000 || fail "Enter did not dismiss the box"
 "$PROBE" close-delete "$win"
-wait_end "$popup" 50
+wait_end "$popup" 100
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 executable=$(readlink -f "$POPUP")

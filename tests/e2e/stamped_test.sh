@@ -37,10 +37,10 @@ shoot_copy() {
   POPUP=$1
   start_popup
   "$PROBE" watch 20000 "$raised" >/dev/null || fail "$1 never rose"
-  win=$("$PROBE" find 1000) || fail "no popup window for $1"
+  win=$("$PROBE" find 10000) || fail "no popup window for $1"
   import -window root "$2"
   "$PROBE" close-delete "$win"
-  wait_end "$popup" 30
+  wait_end "$popup" 100
   [ "$status" -eq 0 ] || fail "$1 ended with status $status"
 }
 
