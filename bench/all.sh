@@ -1,9 +1,10 @@
 #!/bin/sh
 # Prints every figure the project tracks, each beside its goal: what the popup costs while it holds
-# and while it is parked, its peak memory, how soon its window is mapped, how evenly it rises, what
-# reading its texts costs, how long drawing its face takes, how long the sim takes for a whole
-# cycle, and the Windows build's size and cost under Wine when that build is there. A figure that
-# cannot be measured is reported, and the command then fails once all the others are printed.
+# and while it is parked, its peak memory, how soon its window is mapped, how evenly it rises, how
+# soon it ends when closed, what a huge text costs it, what reading its texts costs, how long
+# drawing its face takes, how long the sim takes for a whole cycle, and the Windows build's size
+# and cost under Wine when that build is there. A figure that cannot be measured is reported, and
+# the command then fails once all the others are printed.
 #
 #   sh bench/all.sh             # builds the release and bench presets first
 #   sh bench/all.sh --no-build  # uses build/release and build/bench as they are
@@ -52,6 +53,12 @@ if [ -f bench/rise_ticks.sh ]; then
 else
   echo "rise: not measured, bench/rise_ticks.sh is missing"
 fi
+
+echo "== Closing (bench/close_latency.sh)"
+measure close env PRANK_POPUP="$sample" sh bench/close_latency.sh --no-build
+
+echo "== A copy with a 300 MB title (bench/huge_text.sh)"
+measure huge_text sh bench/huge_text.sh --no-build
 
 echo "== Reading the texts, drawing the face, a whole cycle on the sim (prank_bench)"
 measure reads sh bench/reader_reads.sh --no-build

@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   prank::fuzz::Require(handed == 3, "every text is handed over once");
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  prank::fuzz::Require(read == prank::fuzz::ExpectedTexts(bytes), "the texts the file holds");
+  prank::fuzz::Require(read == prank::fuzz::ExpectedTexts(bytes, prank::kMostKeptTextBytes),
+                       "the texts the file holds");
   return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,8 +11,10 @@ namespace prank::fuzz {
 // The three texts the popup must read from a file of these bytes, worked out from the bytes alone:
 // the last four name where the first text starts, as a signed little-endian number; a file shorter
 // than that reads from its start. Each text ends at a zero byte or at the end of the file; a
-// negative offset or one at or past the end leaves every text from there on empty.
-inline std::array<std::string, 3> ExpectedTexts(std::string_view bytes) {
+// negative offset or one at or past the end leaves every text from there on empty. Of a text
+// longer than `mostKept` bytes only its first `mostKept` are kept, as the popup keeps them.
+inline std::array<std::string, 3> ExpectedTexts(std::string_view bytes,
+                                                std::size_t mostKept = std::string_view::npos) {
   const auto size = static_cast<std::int64_t>(bytes.size());
   std::int64_t position = 0;
   if (size >= 4) {
@@ -28,10 +31,10 @@ inline std::array<std::string, 3> ExpectedTexts(std::string_view bytes) {
     const std::size_t from = static_cast<std::size_t>(position);
     const std::size_t zero = bytes.find('\0', from);
     if (zero == std::string_view::npos) {
-      text = bytes.substr(from);
+      text = bytes.substr(from, std::min(mostKept, bytes.size() - from));
       position = size;
     } else {
-      text = bytes.substr(from, zero - from);
+      text = bytes.substr(from, std::min(mostKept, zero - from));
       position = static_cast<std::int64_t>(zero) + 1;
     }
   }

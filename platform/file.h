@@ -13,8 +13,9 @@ enum class SeekOrigin { Begin, End };
 
 // A read-only handle on an existing file, the way the text reader needs it.
 //
-// Opening never creates a file and shares the file with every other reader and writer, so a copy
-// that is running, being copied or being stamped can still be read. Positions are 64-bit byte
+// Opening never creates a file, never waits, and shares the file with every other reader and
+// writer, so a copy that is running, being copied or being stamped can still be read. Only a
+// regular file opens: not a folder, and on Linux not a FIFO or a device. Positions are 64-bit byte
 // counts from the start of the file. Every operation on a handle that failed to open does nothing:
 // Seek refuses, Read reports an error. The file is closed when the handle goes or on Close.
 //
@@ -57,5 +58,11 @@ class ReadOnlyFile {
   static constexpr std::intptr_t kNoHandle = -1;
   std::intptr_t handle_ = kNoHandle;
 };
+
+// The running executable, opened for reading; `path` is where the system says it lives. Linux opens
+// the file itself through /proc/self/exe, which needs no path: the kernel can neither name nor open
+// a path of 4,096 bytes or more, yet a copy may well lie deeper than that. Where that fails (no
+// /proc) and on Windows, `path` is opened.
+ReadOnlyFile OpenRunningExecutable(const std::string& path);
 
 }  // namespace prank

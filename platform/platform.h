@@ -7,6 +7,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/colour.h"
+#include "platform/file.h"
 #include "platform/geometry.h"
 #include "platform/message.h"
 
@@ -65,6 +66,11 @@ class Platform {
   virtual std::string ExecutablePath() = 0;
   // The character that separates a path's folders on this system.
   virtual char PathSeparator() = 0;
+  // The running executable opened for reading, `path` being ExecutablePath() as the program
+  // recorded it. The system's own way by default, which finds the file however long its path.
+  virtual ReadOnlyFile OpenExecutable(const std::string& path) {
+    return OpenRunningExecutable(path);
+  }
 
   // ---- Screen and window. Sizes and positions are read afresh from the system at every call.
   virtual int ScreenWidth() = 0;

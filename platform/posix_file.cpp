@@ -22,14 +22,17 @@ int Descriptor(std::intptr_t handle) {
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+  // Opened without waiting: opening a FIFO for reading would otherwise block until some writer
+  // comes, for ever if none does. For a regular file the flag changes nothing.
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
-  // A folder opens for reading here but is no file to read from, as on Windows.
+  // Only a regular file is a file to read from: a folder opens for reading here but not on
+  // Windows, and a FIFO or a device would give bytes that no executable holds, or block.
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return;
   }
@@ -74,6 +77,14 @@ std::optional<std::size_t> ReadOnlyFile::Read(std::span<char> buffer) {
 void ReadOnlyFile::Close() {
   if (!IsOpen()) return;
   ::close(Descriptor(std::exchange(handle_, kNoHandle)));
+}
+
+ReadOnlyFile OpenRunningExecutable(const std::string& path) {
+#ifdef __linux__
+  ReadOnlyFile self("/proc/self/exe");
+  if (self.IsOpen()) return self;
+#endif
+  return ReadOnlyFile(path);
 }
 
 }  // namespace prank

@@ -86,4 +86,9 @@ void ReadOnlyFile::Close() {
   CloseHandle(Handle(std::exchange(handle_, kNoHandle)));
 }
 
+ReadOnlyFile OpenRunningExecutable(const std::string& path) {
+  // The path comes whole from GetModuleFileNameW and opens in its extended form however long.
+  return ReadOnlyFile(path);
+}
+
 }  // namespace prank

@@ -30,38 +30,39 @@ std::int32_t ReadTextOffset(ReadOnlyFile& file) {
 }
 
 // One zero-ended text from the current position, which is left just after its zero byte. A text
-// that meets the end of the file first holds everything up to the end. When nothing at all can be
-// read, or the system reports an error, the text is empty and the position goes back to where it
-// was.
+// that meets the end of the file first holds everything up to the end. Only the first
+// kMostKeptTextBytes of a text are kept; the rest is read, 512 bytes at a time like the whole, but
+// not kept. When nothing at all can be read, or the system reports an error, the text is empty and
+// the position goes back to where it was.
 std::string ReadText(ReadOnlyFile& file) {
   const std::optional<std::int64_t> start = file.Position();
-  std::string collected;
+  std::string kept;
+  std::int64_t length = 0;  // of the whole text so far, kept or not
   std::array<char, kChunkSize> chunk;
   for (;;) {
     const std::optional<std::size_t> got = file.Read(chunk);
-    if (!got || (*got == 0 && collected.empty())) {
+    if (!got || (*got == 0 && length == 0)) {
       if (start) file.Seek(*start, SeekOrigin::Begin);
       return {};
     }
-    if (*got == 0) return collected;
+    if (*got == 0) return kept;
     const auto read = std::span(chunk).first(*got);
     const auto zero = std::find(read.begin(), read.end(), '\0');
-    collected.append(read.begin(), zero);
+    const auto textBytes = static_cast<std::size_t>(zero - read.begin());
+    kept.append(read.data(), std::min(textBytes, kMostKeptTextBytes - kept.size()));
+    length += static_cast<std::int64_t>(textBytes);
     if (zero != read.end()) {
-      if (start) {
-        file.Seek(*start + static_cast<std::int64_t>(collected.size()) + 1, SeekOrigin::Begin);
-      }
-      return collected;
+      if (start) file.Seek(*start + length + 1, SeekOrigin::Begin);
+      return kept;
     }
   }
 }
 
 }  // namespace
 
-void ReadAppendedTexts(const std::string& path,
+void ReadAppendedTexts(ReadOnlyFile file,
                        const std::function<void(AppendedText, std::string_view)>& setCaption) {
-  // A file that does not open makes every step below do nothing: each text comes back empty.
-  ReadOnlyFile file(path);
+  // A file that did not open makes every step below do nothing: each text comes back empty.
   // A negative offset is refused by the seek and leaves the position at the end of the file, so
   // every text then reads as empty.
   file.Seek(ReadTextOffset(file), SeekOrigin::Begin);
@@ -74,6 +75,11 @@ void ReadAppendedTexts(const std::string& path,
     setCaption(which, text);
   }
   file.Close();
+}
+
+void ReadAppendedTexts(const std::string& path,
+                       const std::function<void(AppendedText, std::string_view)>& setCaption) {
+  ReadAppendedTexts(ReadOnlyFile(path), setCaption);
 }
 
 }  // namespace prank

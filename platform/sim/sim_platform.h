@@ -106,6 +106,8 @@ class SimPlatform final : public Platform, private InputSource {
   std::uint32_t TickCount() override;
   std::string ExecutablePath() override { return config_.executablePath; }
   char PathSeparator() override { return '/'; }
+  // The configured executable, not the test program that runs the sim.
+  ReadOnlyFile OpenExecutable(const std::string& path) override { return ReadOnlyFile(path); }
   int ScreenWidth() override { return config_.screenWidth; }
   int ScreenHeight() override { return config_.screenHeight; }
   bool CreateWindow(int width, int height, WindowHandler& handler) override;

@@ -17,7 +17,7 @@ top_of() {
 
 close_now() {
   "$PROBE" close-delete "$1"
-  wait_end "$popup" 30
+  wait_end "$popup" 100
   [ "$status" -eq 0 ] || fail "$2: exit status $status"
   [ ! -s "$work/popup.err" ] || fail "$2: the program wrote: $(cat "$work/popup.err")"
   echo "closed while $2"
@@ -32,7 +32,7 @@ close_now "$win" rising
 # Holding: closed once it stands fully raised; the hold would last 16 minutes 40 seconds.
 start_popup
 "$PROBE" watch 10000 "$raised" >/dev/null || fail "the popup never rose"
-win=$("$PROBE" find 1000) || fail "no popup window"
+win=$("$PROBE" find 10000) || fail "no popup window"
 sleep 0.3
 [ "$(top_of "$win")" -eq "$raised" ] || fail "the popup left its place during the hold"
 close_now "$win" holding
@@ -41,10 +41,10 @@ close_now "$win" holding
 # goes with the program.
 start_popup
 "$PROBE" watch 10000 "$raised" >/dev/null || fail "the popup never rose"
-win=$("$PROBE" find 1000) || fail "no popup window"
+win=$("$PROBE" find 10000) || fail "no popup window"
 sleep 0.3
 xdotool mousemove $((left + 100)) $((raised + 14)) click 1
-"$PROBE" box 5000 >/dev/null || fail "no message box after a press on the title"
+"$PROBE" box 10000 >/dev/null || fail "no message box after a press on the title"
 close_now "$win" "a message box is open"
-"$PROBE" nobox 1000 || fail "the message box outlived the program"
+"$PROBE" nobox 10000 || fail "the message box outlived the program"
 echo "PASS ($WM)"

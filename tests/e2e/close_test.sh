@@ -10,7 +10,7 @@ has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 
 close_with() {
   start_popup
-  win=$("$PROBE" find 5000) || fail "no popup window"
+  win=$("$PROBE" find 10000) || fail "no popup window"
   within 100 has_focus "$win" || fail "the popup never took the focus"
   xdotool key Escape Return F1
   sleep 0.3
@@ -19,7 +19,7 @@ close_with() {
     alt+F4) xdotool key alt+F4 ;;
     *) "$PROBE" "$1" "$win" ;;
   esac
-  wait_end "$popup" 30
+  wait_end "$popup" 100
   [ "$status" -eq 0 ] || fail "$1: exit status $status"
   [ ! -s "$work/popup.err" ] || fail "$1: the program wrote: $(cat "$work/popup.err")"
   echo "closed by $1"

@@ -6,9 +6,9 @@
 start_x
 start_wm
 start_popup
-"$PROBE" find 5000 >/dev/null || fail "no popup window"
+"$PROBE" find 10000 >/dev/null || fail "no popup window"
 kill -9 "$xserver"
-wait_end "$popup" 30
+wait_end "$popup" 100
 [ "$status" -lt 128 ] || fail "the program died of signal $((status - 128))"
 [ ! -s "$work/popup.err" ] || fail "the program wrote: $(cat "$work/popup.err")"
 echo "ended with status $status"

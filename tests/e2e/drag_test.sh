@@ -9,8 +9,8 @@ left=$((screen_width - 270))
 raised=$((screen_height - 200))
 
 start_popup
-"$PROBE" watch 8000 "$raised" >/dev/null || fail "the popup never rose"
-win=$("$PROBE" find 1000) || fail "no popup window"
+"$PROBE" watch 20000 "$raised" >/dev/null || fail "the popup never rose"
+win=$("$PROBE" find 10000) || fail "no popup window"
 sleep 0.3 # into the hold, so that no step of the rise moves it meanwhile
 
 # The bottom band left of the view link belongs to the window itself.

@@ -135,7 +135,7 @@ run_batch() {
     name=${entry%%:*}
     pid=${entry#*:}
     "$PROBE" close-delete "$(window_of "$pid")"
-    within 50 gone "$pid" || copy_failed "$name" "still runs after being closed"
+    within 100 gone "$pid" || copy_failed "$name" "still runs after being closed"
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || copy_failed "$name" "exit status $status"

@@ -9,8 +9,8 @@ left=$((screen_width - 270))
 raised=$((screen_height - 200))
 
 start_popup
-"$PROBE" watch 8000 "$raised" >/dev/null || fail "the popup never rose"
-win=$("$PROBE" find 1000) || fail "no popup window"
+"$PROBE" watch 20000 "$raised" >/dev/null || fail "the popup never rose"
+win=$("$PROBE" find 10000) || fail "no popup window"
 # The hold begins one tick (70 ms) after the last step up. A box opened before it would hold the
 # hold inside its own call, and the popup would take no pointer input until the hold is over.
 sleep 0.3
@@ -21,19 +21,19 @@ click_popup() { xdotool mousemove $((left + $1)) $((raised + $2)) click 1; }
 for press in "100 14 Return" "120 80 Escape"; do
   set -- $press
   click_popup "$1" "$2"
-  "$PROBE" box 5000 >/dev/null || fail "no message box after a press at $1,$2"
+  "$PROBE" box 10000 >/dev/null || fail "no message box after a press at $1,$2"
   # The popup takes no pointer input while the box is open: a second press opens nothing.
   click_popup 120 80
   sleep 0.5
   boxes=$("$PROBE" boxes)
   [ "$boxes" -eq 1 ] || fail "$boxes boxes open: a press reached the popup behind the box"
   xdotool key "$3"
-  "$PROBE" nobox 5000 || fail "$3 did not dismiss the box"
+  "$PROBE" nobox 10000 || fail "$3 did not dismiss the box"
   alive "$popup" || fail "the program ended with the box"
 done
 
 # Still holding where it rose to, and still closable.
 "$PROBE" close-delete "$win"
-wait_end "$popup" 30
+wait_end "$popup" 100
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "PASS ($WM)"

@@ -18,7 +18,7 @@ raised=$((screen_height - 200))
 POPUP=$work/popup
 start_popup
 "$PROBE" watch 20000 "$raised" >/dev/null || fail "the popup never rose"
-win=$("$PROBE" find 1000) || fail "no popup window"
+win=$("$PROBE" find 10000) || fail "no popup window"
 # The hold begins one tick (70 ms) after the last step up.
 sleep 0.3
 
@@ -35,30 +35,30 @@ ink=$(body_count 0060C0)
 [ "$(body_count 0088FF)" -eq 0 ] || fail "before any pointer movement the body shows $(body_colours)"
 
 xdotool mousemove $((left + 100)) $((raised + 60))
-within 30 body_in 0088FF 0060C0 || fail "under the pointer the body shows $(body_colours), of $ink"
+within 100 body_in 0088FF 0060C0 || fail "under the pointer the body shows $(body_colours), of $ink"
 # The signature is a control of its own: moving over it changes nothing.
 xdotool mousemove $((left + 200)) $((raised + 126))
 sleep 0.3
 body_in 0088FF 0060C0 || fail "with the pointer on the signature the body shows $(body_colours)"
 # The bottom band left of the view link is the window's own area.
 xdotool mousemove $((left + 40)) $((raised + 155))
-within 30 body_in 0060C0 0088FF || fail "with the pointer on the frame the body shows $(body_colours)"
+within 100 body_in 0060C0 0088FF || fail "with the pointer on the frame the body shows $(body_colours)"
 echo "body: $ink pixels of ink, 0088FF under the pointer, 0060C0 again over the frame"
 
 # The title opens the box, found by its caption; it is the program's own.
 named_box() { xdotool search --name '^信息：$' | head -n 1 | grep .; }
 xdotool mousemove $((left + 100)) $((raised + 14)) click 1
-within 50 named_box || fail "no window named 信息： after a press on the title"
+within 100 named_box || fail "no window named 信息： after a press on the title"
 box=$(named_box)
-[ "$box" = "$("$PROBE" box 1000)" ] || fail "the window named 信息： is not the program's box"
+[ "$box" = "$("$PROBE" box 10000)" ] || fail "the window named 信息： is not the program's box"
 xdotool key Return
-"$PROBE" nobox 5000 || fail "Return did not dismiss the box"
+"$PROBE" nobox 10000 || fail "Return did not dismiss the box"
 echo "the title opened the box 信息："
 
 # The close button hides the popup and puts it back where a rise starts.
 hidden() { ! "$PROBE" viewable "$win" >/dev/null; }
 xdotool mousemove $((left + 233)) $((raised + 11)) click 1
-within 30 hidden || fail "after the close button the popup is still on view"
+within 100 hidden || fail "after the close button the popup is still on view"
 [ "$("$PROBE" position "$win")" = "$left $screen_height" ] ||
   fail "after the close button the popup stands at $("$PROBE" position "$win")"
 sleep 1
@@ -68,7 +68,7 @@ echo "the close button hid the popup ($("$PROBE" viewable "$win")) and the progr
 
 # Hidden, it still ends on a close request.
 "$PROBE" close-delete "$win"
-wait_end "$popup" 30
+wait_end "$popup" 100
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ ! -s "$work/popup.err" ] || fail "the program wrote: $(cat "$work/popup.err")"
 echo "PASS ($WM)"

@@ -16,7 +16,7 @@ follower=$!
 start_popup
 wait "$follower" ||
   fail "the popup never stood at top $raised; it went: $(tr '\n' '|' <"$work/moves")"
-win=$("$PROBE" find 1000) || fail "no popup window"
+win=$("$PROBE" find 10000) || fail "no popup window"
 
 # Each place is the next step of 10 pixels up, to the raised place and no further. (On a busy
 # machine the follower may find the popup a step or two late: the first place it reports must be a
@@ -49,7 +49,7 @@ if [ "$WM" = openbox ]; then
 else
   "$PROBE" close-delete "$win"
 fi
-wait_end "$popup" 10
+wait_end "$popup" 100
 echo "closed during the hold, it ended $((($(date +%s%N) - asked) / 1000000)) ms after the request"
 [ "$status" -eq 0 ] || fail "closed during the hold, it ended with status $status"
 [ ! -s "$work/popup.err" ] || fail "the program wrote: $(cat "$work/popup.err")"

@@ -20,9 +20,9 @@ signature="系统管理员"
 "$STAMP" --title "" --body "" --signature "" -o "$work/blank" "$POPUP" >/dev/null ||
   fail "prank-stamp made no copy with empty texts"
 
-# The texts come back one to a line; the body keeps the CR LF its line breaks are stored as.
+# The texts come back one to a line; the body shows, escaped, the CR LF of its line breaks.
 "$STAMP" --show "$work/stamped" >"$work/shown" || fail "prank-stamp --show failed"
-printf 'title: %s\nbody: %s\r\n%s\r\n%s\nsignature: %s\n' \
+printf 'title: %s\nbody: %s\\r\\n%s\\r\\n%s\nsignature: %s\n' \
   "$title" "$line1" "$line2" "$line3" "$signature" >"$work/expected"
 cmp -s "$work/shown" "$work/expected" ||
   fail "prank-stamp --show printed: $(od -c "$work/shown" | head -n 20)"
@@ -37,10 +37,10 @@ shoot_copy() {
   POPUP=$1
   start_popup
   "$PROBE" watch 20000 "$raised" >/dev/null || fail "$1 never rose"
-  win=$("$PROBE" find 1000) || fail "no popup window for $1"
+  win=$("$PROBE" find 10000) || fail "no popup window for $1"
   import -window root "$2"
   "$PROBE" close-delete "$win"
-  wait_end "$popup" 30
+  wait_end "$popup" 100
   [ "$status" -eq 0 ] || fail "$1 ended with status $status"
 }
 

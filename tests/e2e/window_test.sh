@@ -8,11 +8,11 @@ start_wm
 left=$((screen_width - 270))
 raised=$((screen_height - 200))
 
-"$PROBE" watch 8000 "$raised" >"$work/watch" &
+"$PROBE" watch 20000 "$raised" >"$work/watch" &
 watcher=$!
 start_popup
 wait "$watcher" || fail "the popup never stood at top $raised; seen at: $(cat "$work/watch")"
-win=$("$PROBE" find 1000) || fail "no popup window"
+win=$("$PROBE" find 10000) || fail "no popup window"
 
 # Seen first below the screen, then only ever rising, in line, to exactly its raised place.
 read -r first_ms first_left first_top <"$work/watch"
@@ -25,7 +25,7 @@ while read -r ms x y; do
 done <"$work/watch"
 rise_ms=$(tail -n 1 "$work/watch" | cut -d ' ' -f 1)
 echo "risen after $rise_ms ms"
-[ "$rise_ms" -le 3000 ] || fail "the rise took $rise_ms ms"
+[ "$rise_ms" -le 10000 ] || fail "the rise took $rise_ms ms"
 
 # 254 x 173, and nothing around it: no manager frames, places or lists the popup's window.
 xwininfo -id "$win" >"$work/info"

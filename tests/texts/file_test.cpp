@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +86,23 @@ TEST(ReadOnlyFile, OnlyExistingFilesOpenAndNothingIsCreated) {
   }
   EXPECT_EQ(folder.Names().size(), 0u);
 }
+
+#ifndef _WIN32
+// Nothing but a regular file is read from: a FIFO or a device gives bytes no executable holds. The
+// FIFO has a writer here, so that a reader that opened it at all would not block the test.
+TEST(ReadOnlyFile, OnlyRegularFilesOpen) {
+  TempFolder folder;
+  const auto fifo = folder.Path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  for (const std::string& path : {fifo.string(), std::string("/dev/zero")}) {
+    EXPECT_FALSE(ReadOnlyFile(path).IsOpen()) << path;
+  }
+  ::close(writer);
+  EXPECT_TRUE(ReadOnlyFile(folder.Write("f", "x").string()).IsOpen());
+}
+#endif
 
 TEST(ReadOnlyFile, SharesTheFileWithAWriter) {
   TempFolder folder;

@@ -2,14 +2,21 @@
 // through the files it leaves and through the popup's own text reader.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/texts/temp_folder.h"
@@ -29,16 +36,29 @@ using testing::TempFolder;
 using Texts = std::array<std::string, 3>;
 
 struct Outcome {
-  int exitCode;
+  int exitCode;  // -1 when it did not exit of its own
   std::string out;
   std::string err;
+  int signal = 0;          // the signal that ended it, if one did
+  long peakMemoryKiB = 0;  // its peak resident memory
 };
 
-// Runs prank-stamp with `arguments`, in `folder`, capturing what it prints.
-Outcome RunStamp(const TempFolder& folder, const std::vector<std::string>& arguments) {
-  const fs::path out = folder.Path().parent_path() / (folder.Path().filename().string() + ".out");
-  const fs::path err = folder.Path().parent_path() / (folder.Path().filename().string() + ".err");
-  std::vector<std::string> all = {PRANK_STAMP_EXE};
+// A run of prank-stamp under way in `folder`, what it prints going to files beside the folder.
+struct Running {
+  pid_t pid = 0;
+  fs::path out;
+  fs::path err;
+};
+
+// A program, by default prank-stamp, started with `arguments` in `folder`, with `environment`
+// added to the test's own.
+Running Start(const TempFolder& folder, const std::vector<std::string>& arguments,
+              const std::vector<std::string>& program = {PRANK_STAMP_EXE},
+              std::vector<std::string> environment = {}) {
+  Running running;
+  running.out = folder.Path().parent_path() / (folder.Path().filename().string() + ".out");
+  running.err = folder.Path().parent_path() / (folder.Path().filename().string() + ".err");
+  std::vector<std::string> all = program;
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : all) argv.push_back(argument.data());
@@ -46,19 +66,51 @@ Outcome RunStamp(const TempFolder& folder, const std::vector<std::string>& argum
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, running.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, running.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  std::vector<char*> envp;
+  for (char** entry = environ; *entry; ++entry) envp.push_back(*entry);
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const int spawned =
+      posix_spawnp(&running.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {-1, "", "cannot start " + all[0]};
+  if (spawned != 0) running.pid = 0;
+  return running;
+}
+
+// Waits for the run to end, a minute at most: a run that blocks is killed then and counts as
+// having failed.
+Outcome Finish(const Running& running) {
+  if (running.pid == 0) return {-1, "", "cannot start the program"};
   int status = 0;
-  waitpid(pid, &status, 0);
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWhole(out), ReadWhole(err)};
-  fs::remove(out);
-  fs::remove(err);
+  rusage usage{};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  pid_t ended = 0;
+  while ((ended = wait4(running.pid, &status, WNOHANG, &usage)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::string blocked;
+  if (ended == 0) {
+    kill(running.pid, SIGKILL);
+    wait4(running.pid, &status, 0, &usage);
+    blocked = "[still running after 60 s, killed]";
+  }
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWhole(running.out),
+                  ReadWhole(running.err) + blocked, WIFSIGNALED(status) ? WTERMSIG(status) : 0,
+                  usage.ru_maxrss};
+  fs::remove(running.out);
+  fs::remove(running.err);
   return outcome;
+}
+
+// Runs prank-stamp with `arguments`, in `folder`, capturing what it prints.
+Outcome RunStamp(const TempFolder& folder, const std::vector<std::string>& arguments) {
+  return Finish(Start(folder, arguments));
 }
 
 Texts ReadAll(const fs::path& path) {
@@ -256,12 +308,19 @@ TEST(PrankStamp, ErrorsNameTheFileOrOption) {
   TempFolder folder;
   folder.Write("prank", Image());
   fs::create_directory(folder.Path() / "folder");
+  ASSERT_EQ(mkfifo((folder.Path() / "fifo").c_str(), 0600), 0);
   const std::vector<std::pair<std::vector<std::string>, std::pair<int, std::string>>> cases = {
       {With(kChineseArguments, {"missing.exe"}), {1, "missing.exe"}},
       {With(kChineseArguments, {"folder"}), {1, "folder"}},
       {With(kChineseArguments, {"-o", "folder", "prank"}), {1, "folder"}},
       {With(kChineseArguments, {"-o", "nowhere/out", "prank"}), {1, "nowhere/out"}},
       {{"--show", "missing.exe"}, {1, "missing.exe"}},
+      // What stamping refuses, showing refuses too, at once: a FIFO would block the reader until
+      // a writer came, a device would give bytes no executable holds.
+      {With(kChineseArguments, {"fifo"}), {1, "fifo: is not a regular file"}},
+      {{"--show", "fifo"}, {1, "fifo: is not a regular file"}},
+      {{"--show", "folder"}, {1, "folder: is not a regular file"}},
+      {{"--show", "/dev/zero"}, {1, "/dev/zero: is not a regular file"}},
       {{"--title", "T", "--body", "B", "prank"}, {2, "--signature"}},
       {{"--title", "T", "--body", "B", "--signature"}, {2, "--signature"}},
       {With(kChineseArguments, {}), {2, "EXE"}},
@@ -273,15 +332,147 @@ TEST(PrankStamp, ErrorsNameTheFileOrOption) {
     EXPECT_EQ(outcome.exitCode, expected.first) << outcome.err;
     EXPECT_NE(outcome.err.find(expected.second), std::string::npos) << outcome.err;
   }
-  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank", "folder"}));
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank", "folder", "fifo"}));
   EXPECT_TRUE(fs::is_empty(folder.Path() / "folder"));
 }
+
+// Each text on one line, whatever bytes it holds: a terminal is never steered and a reader of the
+// output always finds three lines.
+TEST(PrankStamp, ShowPrintsEachTextOnOneLineWithItsControlsEscaped) {
+  TempFolder folder;
+  const std::string image = Image();
+  folder.Write("prank", image, 0,
+               "\x1b]0;owned\x07\x1b[2J\0"s        // retitles and clears a terminal
+               "one\r\ntwo\rover\ttab \\ back\0"s  // line breaks, a lone CR, a backslash
+               "\xC4\xE3\xBA\xC3\x7F\x01\0"s +     // GBK, then DEL and a C0 byte
+                   OffsetBytes(static_cast<std::uint32_t>(image.size())));
+  const Outcome shown = RunStamp(folder, {"--show", "prank"});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out,
+            "title: \\x1b]0;owned\\x07\\x1b[2J\n"
+            "body: one\\r\\ntwo\\rover\\ttab \\\\ back\n"
+            "signature: 你好\\x7f\\x01\n");
+}
+
+// A text of 128 MiB with no zero byte costs reading time, not memory: only what can show is kept,
+// and the texts after it are still found. (Kept whole, it would take more than twice the bound.)
+TEST(PrankStamp, ShowOfAHugeTextHoldsLittleMemory) {
+  TempFolder folder;
+  const fs::path copy = folder.Path() / "huge";
+  {
+    std::ofstream out(copy, std::ios::binary);
+    out << "MZ";
+    const std::string megabyte(1 << 20, 'W');
+    for (int i = 0; i < 128; ++i) out << megabyte;
+    out << "\0body\0sig\0"s << OffsetBytes(2);
+  }
+  const Outcome shown = RunStamp(folder, {"--show", "huge"});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out,
+            "title: " + std::string(kMostKeptTextBytes, 'W') + "\nbody: body\nsignature: sig\n");
+  EXPECT_LT(shown.peakMemoryKiB, 64 * 1024) << "KiB at its peak";
+}
+
+// -o naming a symbolic link replaces the link with the copy and leaves what it pointed to alone.
+TEST(PrankStamp, OutputThatIsASymbolicLinkIsReplacedByTheCopy) {
+  TempFolder folder;
+  const std::string image = Image();
+  const fs::path input = folder.Write("prank", image);
+  const fs::path target = folder.Write("target", "not to be touched");
+  fs::create_symlink("target", folder.Path() / "link");
+  fs::create_symlink("prank", folder.Path() / "self");
+
+  for (const char* link : {"link", "self"}) {
+    const Outcome outcome = RunStamp(folder, With(kChineseArguments, {"-o", link, "prank"}));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_FALSE(fs::is_symlink(folder.Path() / link)) << link;
+    EXPECT_EQ(ReadAll(folder.Path() / link), kChineseGbk) << link;
+  }
+  EXPECT_EQ(ReadWhole(target), "not to be touched");
+  EXPECT_EQ(ReadWhole(input), image);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank", "target", "link", "self"}));
+}
+
+// The copy reaches the disk before it is renamed into place, and the rename reaches it after:
+// a power loss leaves either the old file or the whole copy, never an empty one.
+TEST(PrankStamp, SyncsTheCopyBeforeTheRenameAndTheFolderAfter) {
+  TempFolder folder;
+  folder.Write("prank", Image());
+  const Outcome traced = Finish(Start(
+      folder,
+      {"-qq", "-e", "trace=openat,fsync,fdatasync,rename,renameat,renameat2", "-o", "trace",
+       PRANK_STAMP_EXE, "--title", "T", "--body", "B", "--signature", "S", "-o", "out", "prank"},
+      // The leak check of the sanitized build cannot run under a tracer.
+      {"strace"}, {"ASAN_OPTIONS=detect_leaks=0"}));
+  ASSERT_EQ(traced.exitCode, 0) << traced.err;
+  ASSERT_EQ(ReadAll(folder.Path() / "out"), (Texts{"T", "B", "S"}));
+
+  // Which file each descriptor stands for, and the calls that make the copy durable, in order.
+  std::map<std::string, std::string> opened;
+  std::vector<std::string> steps;
+  std::ifstream trace(folder.Path() / "trace");
+  for (std::string line; std::getline(trace, line);) {
+    const std::size_t quote = line.find('"');
+    const std::size_t result = line.rfind("= ");
+    if (line.starts_with("openat(") && quote != std::string::npos && result != std::string::npos) {
+      const std::string name = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+      opened[line.substr(result + 2)] = name.find(".tmp") != std::string::npos ? "copy" : name;
+    } else if (line.starts_with("fsync(") || line.starts_with("fdatasync(")) {
+      const std::string fd = line.substr(line.find('(') + 1, line.find(')') - line.find('(') - 1);
+      steps.push_back("sync " + (opened.contains(fd) ? opened[fd] : fd));
+    } else if (line.starts_with("rename")) {
+      steps.push_back("rename");
+    }
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"sync copy", "rename", "sync ."}));
+}
+
+struct InterruptCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Interrupted : public ::testing::TestWithParam<InterruptCase> {};
+
+// Interrupted while it writes the copy, it leaves nothing behind and ends by that signal, so that
+// a shell or a script that started it sees that it was interrupted.
+TEST_P(Interrupted, RemovesTheTemporaryCopyAndEndsByTheSignal) {
+  TempFolder folder;
+  // A sparse image of almost 2 GiB: copying it takes long enough to be caught at it, and it is
+  // cut short long before much of it is written.
+  folder.Write("big", "MZ", (1LL << 31) - 100);
+  const Running running = Start(folder, With(kChineseArguments, {"-o", "out", "big"}));
+  ASSERT_NE(running.pid, 0);
+  bool writing = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!writing && std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& name : folder.Names()) writing = writing || name.starts_with(".out.");
+    if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(running.pid, GetParam().signal);
+  const Outcome outcome = Finish(running);
+  ASSERT_TRUE(writing) << "no temporary copy was seen; " << outcome.err;
+  EXPECT_EQ(outcome.signal, GetParam().signal)
+      << "exit code " << outcome.exitCode << ", " << outcome.err;
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"big"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
+                         ::testing::Values(InterruptCase{"Interrupt", SIGINT},
+                                           InterruptCase{"Terminate", SIGTERM},
+                                           InterruptCase{"HangUp", SIGHUP}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PrankStamp, HelpDescribesTheCommands) {
   TempFolder folder;
   const Outcome outcome = RunStamp(folder, {"--help"});
   EXPECT_EQ(outcome.exitCode, 0);
-  for (const char* word : {"--title", "--body", "--signature", "-o OUT", "--show", "-stamped"}) {
+  for (const char* word : {"--title", "--body", "--signature", "-o OUT", "--show", "-stamped",
+                           "symbolic link", "escaped"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
 }

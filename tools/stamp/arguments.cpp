@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "texts/appended_texts.h"
 #include "tools/stamp/utf8_path.h"
 
 namespace prank {
+
+static_assert(kMostKeptTextBytes == 16 * 1024, "the help below says how much of a text shows");
 
 const char kStampUsage[] =
     "Usage:\n"
@@ -22,14 +25,22 @@ const char kStampUsage[] =
     "        where the copy goes. Without it the copy is EXE's name with \"-stamped\" before\n"
     "        the extension, beside EXE (prank.exe gives prank-stamped.exe). EXE itself is only\n"
     "        changed when OUT names it. OUT gets EXE's permissions; it is written to a\n"
-    "        temporary file beside it first and then renamed into place.\n"
+    "        temporary file beside it first, flushed to disk and then renamed into place,\n"
+    "        so OUT is always either what it was or the whole copy. When OUT is a\n"
+    "        symbolic link, the link itself is replaced by the copy, a regular file; the\n"
+    "        file it pointed to is left as it was. On Linux, interrupted by Ctrl+C, SIGTERM\n"
+    "        or SIGHUP, it removes the temporary file before it ends.\n"
     "  --show\n"
-    "        prints the title, body and signature that EXE shows, one per line, in UTF-8.\n"
+    "        prints the title, body and signature that EXE shows, each on one line, in\n"
+    "        UTF-8, with control characters escaped so that the output is safe on a\n"
+    "        terminal: \\r, \\n, \\t, \\xHH for the others, \\u0080 to \\u009f, and \\\\ for\n"
+    "        a backslash. Of a text longer than 16 KiB, only its first 16 KiB are shown,\n"
+    "        as in the popup.\n"
     "  --help\n"
     "        prints this text.\n"
     "\n"
-    "A copy that already holds texts has them replaced, not added to. EXE must be smaller\n"
-    "than 2 GiB.\n"
+    "A copy that already holds texts has them replaced, not added to. EXE must be a regular\n"
+    "file smaller than 2 GiB.\n"
     "\n"
     "Exit status: 0 on success, 1 when a text or a file is refused, 2 for a wrong command line.\n";
 

@@ -3,13 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file.h"
 #include "platform/gbk.h"
 #include "texts/appended_texts.h"
 #include "tools/stamp/arguments.h"
+#include "tools/stamp/escaped_text.h"
 #include "tools/stamp/stamp_copy.h"
 #include "tools/stamp/stamp_texts.h"
-#include "tools/stamp/utf8_path.h"
 
 namespace prank {
 namespace {
@@ -20,20 +19,17 @@ void PrintError(const std::string& message) {
   std::fprintf(stderr, "prank-stamp: %s\n", message.c_str());
 }
 
-// The texts exactly as the popup reads them, through the popup's own reader, shown in UTF-8.
+// The texts exactly as the popup reads them, through the popup's own reader, in UTF-8, each on a
+// line of its own with its control characters escaped: safe to print on a terminal, and parseable.
 int Show(const ShowCommand& command) {
-  const std::string path = Utf8FromPath(command.executable);
   // The popup shows empty texts for a file it cannot open; here that is worth saying.
-  if (!ReadOnlyFile(path).IsOpen()) {
-    PrintError(path + ": cannot open it for reading");
-    return kRefused;
-  }
-  ReadAppendedTexts(path, [](AppendedText which, std::string_view gbk) {
-    const char* name = which == AppendedText::Title  ? "title"
-                       : which == AppendedText::Body ? "body"
-                                                     : "signature";
-    std::printf("%s: %s\n", name, GbkToUtf8(gbk).c_str());
-  });
+  ReadAppendedTexts(OpenExecutableFile(command.executable).file,
+                    [](AppendedText which, std::string_view gbk) {
+                      const char* name = which == AppendedText::Title  ? "title"
+                                         : which == AppendedText::Body ? "body"
+                                                                       : "signature";
+                      std::printf("%s: %s\n", name, EscapeControls(GbkToUtf8(gbk)).c_str());
+                    });
   return kSuccess;
 }
 

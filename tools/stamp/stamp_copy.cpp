@@ -1,5 +1,12 @@
 #include "tools/stamp/stamp_copy.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +20,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "tools/stamp/removed_on_signal.h"
 #include "tools/stamp/utf8_path.h"
 
 namespace prank {
@@ -31,8 +39,31 @@ std::string LastSystemError() {
   return std::strerror(errno);
 }
 
+// Makes what has been written to `file` durable, so that a power loss after the rename cannot
+// leave an empty or partial copy in place of the old one.
+bool FlushToDisk(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+  return _commit(_fileno(file)) == 0;
+#else
+  return ::fsync(::fileno(file)) == 0;
+#endif
+}
+
+// Makes a rename into `folder` durable. Best effort: by then the copy is in place, and some file
+// systems cannot sync a folder at all.
+void FlushFolderToDisk([[maybe_unused]] const fs::path& folder) {
+#ifndef _WIN32
+  // NTFS journals the rename itself; only POSIX file systems want the folder synced.
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+#endif
+}
+
 // The copy being written, beside its target. Removed when it goes unless it has been renamed into
-// place.
+// place, and when the process is interrupted meanwhile.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const fs::path& target) {
@@ -48,7 +79,11 @@ class TemporaryFile {
       path_.replace_filename(PathFromUtf8(name));
       // "x": created here or not at all, so another file of that name is never overwritten.
       // A narrow name is UTF-8 to the system too: the executable says so in its manifest.
+      // Armed only once created, so that a file of that name made by someone else is never
+      // removed, and with no signal between the two, so that no copy is ever left behind.
+      const RemovedOnSignal::Held held;
       file_ = std::fopen(Named(path_).c_str(), "wbx");
+      if (file_) removal_.emplace(path_);
       if (!file_ && errno != EEXIST) break;
     }
     if (!file_) {
@@ -73,22 +108,33 @@ class TemporaryFile {
   }
 
   void CommitAs(const fs::path& target, fs::perms permissions) {
+    const bool flushed = FlushToDisk(file_);
     const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
-    if (!closed) throw StampFailed(Named(path_) + ": cannot write the copy: " + LastSystemError());
+    if (!flushed || !closed) {
+      throw StampFailed(Named(path_) + ": cannot write the copy: " + LastSystemError());
+    }
     std::error_code error;
     fs::permissions(path_, permissions, error);
     if (error) {
       throw StampFailed(Named(path_) + ": cannot set the permissions: " + error.message());
     }
-    fs::rename(path_, target, error);
-    if (error) throw StampFailed(Named(target) + ": cannot replace it: " + error.message());
-    committed_ = true;
+    {
+      // A signal now ends the process either before the rename, the copy removed and the old
+      // file in place, or after it, with the whole copy in place.
+      const RemovedOnSignal::Held held;
+      fs::rename(path_, target, error);
+      if (error) throw StampFailed(Named(target) + ": cannot replace it: " + error.message());
+      committed_ = true;
+      removal_->Disarm();
+    }
+    FlushFolderToDisk(target.parent_path());
   }
 
  private:
   fs::path path_;
   std::FILE* file_ = nullptr;
   bool committed_ = false;
+  std::optional<RemovedOnSignal> removal_;
 };
 
 std::int64_t FileSize(ReadOnlyFile& file, const fs::path& path) {
@@ -143,16 +189,22 @@ void CopyImage(ReadOnlyFile& file, const fs::path& path, std::int64_t imageSize,
 
 }  // namespace
 
-void StampCopy(const fs::path& input, const fs::path& output, const BlockTexts& texts) {
+OpenedExecutable OpenExecutableFile(const fs::path& executable) {
   std::error_code error;
-  const fs::file_status status = fs::status(input, error);
-  if (error) throw StampFailed(Named(input) + ": " + error.message());
-  if (!fs::is_regular_file(status)) throw StampFailed(Named(input) + ": is not a regular file");
-  ReadOnlyFile file(Named(input));
-  if (!file.IsOpen()) {
-    throw StampFailed(Named(input) + ": cannot open it for reading: " + LastSystemError());
+  const fs::file_status status = fs::status(executable, error);
+  if (error) throw StampFailed(Named(executable) + ": " + error.message());
+  if (!fs::is_regular_file(status)) {
+    throw StampFailed(Named(executable) + ": is not a regular file");
   }
+  ReadOnlyFile file(Named(executable));
+  if (!file.IsOpen()) {
+    throw StampFailed(Named(executable) + ": cannot open it for reading: " + LastSystemError());
+  }
+  return {std::move(file), status.permissions()};
+}
 
+void StampCopy(const fs::path& input, const fs::path& output, const BlockTexts& texts) {
+  auto [file, permissions] = OpenExecutableFile(input);
   const std::int64_t size = FileSize(file, input);
   const std::int64_t imageSize = ExistingBlockStart(file, input, size).value_or(size);
   // The popup reads the offset as a signed 32-bit number.
@@ -165,7 +217,7 @@ void StampCopy(const fs::path& input, const fs::path& output, const BlockTexts& 
   TemporaryFile copy(output);
   CopyImage(file, input, imageSize, copy);
   copy.Write(EncodeTextBlock(texts, static_cast<std::int32_t>(imageSize)));
-  copy.CommitAs(output, status.permissions());
+  copy.CommitAs(output, permissions);
 }
 
 fs::path DefaultStampedPath(const fs::path& input) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/file.h"
 #include "tools/stamp/text_block.h"
 
 namespace prank {
@@ -12,6 +13,16 @@ class StampFailed : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+struct OpenedExecutable {
+  ReadOnlyFile file;
+  std::filesystem::perms permissions;
+};
+
+// `executable` opened for reading, the way both stamping and showing take it: a regular file only,
+// so that a FIFO or a device is refused at once instead of being read from or waited on. Throws
+// StampFailed.
+OpenedExecutable OpenExecutableFile(const std::filesystem::path& executable);
 
 // Writes `output` as `input` with `texts` as its block: an existing well-formed block at the end
 // of `input` is replaced, otherwise the block is appended. The copy is written to a temporary file

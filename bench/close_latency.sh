@@ -1,0 +1,68 @@
+#!/bin/sh
+# How soon the popup ends once it is asked to close: from the close request, sent during the hold
+# as a manager or a pager would send it, to the end of the process as its parent sees it. Over
+# several runs on an Xvfb of its own, without a window manager (WM_DELETE_WINDOW sent straight to
+# the window) and under openbox (_NET_CLOSE_WINDOW to the root, which openbox passes on). The time
+# includes starting the end-to-end tests' probe that sends the request, a few milliseconds. Runs
+# the release build. The end-to-end tests only check that the program ends, within 10 s; this is
+# the figure.
+#
+#   sh bench/close_latency.sh            # builds the release preset first
+#   sh bench/close_latency.sh --no-build # uses build/release as it is
+#   RUNS=20 sh bench/close_latency.sh --no-build  # more runs than the 10 it makes by default
+#   PRANK_POPUP=build/test/app/prank-popup sh bench/close_latency.sh --no-build  # another build
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+runs=${RUNS:-10}
+
+. "$root/bench/bench_lib.sh"
+build_unless_told "${1:-}" release
+popup=${PRANK_POPUP:-$root/build/release/app/prank-popup}
+
+. "$root/scripts/popup_session.sh"
+trap session_end EXIT
+probe="$session_dir/probe"
+cc -O2 -o "$probe" "$root/tests/e2e/e2e_probe.c" -lX11 -lXext
+start_own_x
+
+now_us() { echo $(($(date +%s%N) / 1000)); }
+
+# Closes the popup $runs times with the probe's verb $1, noting each time in file $2.
+measure_closes() {
+  run=0
+  while [ "$run" -lt "$runs" ]; do
+    run=$((run + 1))
+    "$popup" 2>/dev/null &
+    pid=$!
+    session_pids="$session_pids $pid"
+    win=$("$probe" find 20000) || { echo "close: run $run: no popup window" >&2; exit 1; }
+    wait_risen "$win" 200 || { echo "close: run $run: the popup did not rise" >&2; exit 1; }
+    # Into the hold: the 21st tick of the rise starts it 70 ms after the last step.
+    sleep 0.3
+    asked=$(now_us)
+    "$probe" "$1" "$win"
+    status=0
+    wait "$pid" || status=$?
+    ended=$(now_us)
+    [ "$status" -eq 0 ] || { echo "close: run $run: exit status $status" >&2; exit 1; }
+    echo $((ended - asked)) >>"$2"
+  done
+}
+
+# Prints median, minimum and maximum of the microseconds in file $1, in milliseconds.
+summary() {
+  sort -n "$1" | awk '{ t[NR] = $1 / 1000 }
+    END {
+      median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+      printf "median %.1f ms, min %.1f ms, max %.1f ms", median, t[1], t[NR]
+    }'
+}
+
+measure_closes close-delete "$session_dir/closes-bare"
+start_openbox || { echo "close: openbox did not start" >&2; exit 1; }
+measure_closes close-net-root "$session_dir/closes-openbox"
+
+echo "close: from a close request during the hold to the end of the process, $runs runs each:" \
+  "without a window manager $(summary "$session_dir/closes-bare"); under openbox" \
+  "$(summary "$session_dir/closes-openbox")    goal: under 100 ms"
