@@ -25,4 +25,19 @@ void Bitmap::Blit(const Bitmap& source, Point at, const Rect& clip) {
   }
 }
 
+void Bitmap::Blit(const Bitmap& source, Point at, const Rect& clip, int scale) {
+  if (scale == 1) {
+    Blit(source, at, clip);
+    return;
+  }
+  const Rect r =
+      Rect{at.x, at.y, source.Width() * scale, source.Height() * scale}.Intersect(clip).Intersect(
+          Bounds());
+  for (int y = r.y; y < r.Bottom(); ++y) {
+    const Pixel* from = source.Row((y - at.y) / scale);
+    Pixel* to = Row(y);
+    for (int x = r.x; x < r.Right(); ++x) to[x] = from[(x - at.x) / scale];
+  }
+}
+
 }  // namespace prank

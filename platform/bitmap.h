@@ -31,6 +31,9 @@ class Bitmap {
   // Copies `source` at its own size with its top-left pixel at `at`, writing only inside `clip`
   // (and inside this bitmap).
   void Blit(const Bitmap& source, Point at, const Rect& clip);
+  // The same with `source` enlarged `scale` times, each of its pixels a square of that side: hard
+  // edges, as a picture enlarged without blur.
+  void Blit(const Bitmap& source, Point at, const Rect& clip, int scale);
 
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 

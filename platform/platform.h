@@ -73,8 +73,14 @@ class Platform {
   }
 
   // ---- Screen and window. Sizes and positions are read afresh from the system at every call.
+  // The screen is the primary monitor, and positions count from its top-left corner. All of them,
+  // and every size below, are in the program's own pixels.
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
+  // How many pixels of the display show one of the program's pixels across and down: more than 1
+  // on a high-density display, which shows the program at its usual size that way. Fixed for the
+  // run. The face that Present shows is drawn at this scale.
+  virtual int DisplayScale() = 0;
   // Creates the program's one window: borderless, topmost, off the taskbar, hidden, at the centre
   // of the screen. False when it cannot be created.
   virtual bool CreateWindow(int width, int height, WindowHandler& handler) = 0;
@@ -99,15 +105,17 @@ class Platform {
   // Starts the interactive move of the window, as a press on a caption would: the window follows
   // the pointer until the left button is released.
   virtual void BeginInteractiveMove() = 0;
-  // Shows `area` (window pixels) of the window's face, a buffer of the window's size.
+  // Shows `area` of the window's face, a buffer of the window's size times DisplayScale(); `area`
+  // is in the face's pixels.
   virtual void Present(const Bitmap& face, const Rect& area) = 0;
   virtual void SetIcon(const Bitmap& icon) = 0;
 
   // ---- Text
   // Draws GBK text into `target` inside `box`, writing only inside `clip`, in `colour`, left
-  // aligned, with no background. Single: one line, centred vertically, cut at the right edge, no
-  // ellipsis. Wrapped: broken at word boundaries and at line breaks to the box's width, from the
-  // top, cut at the bottom. "&" is shown as itself.
+  // aligned, with no background, in a font DisplayScale() times its usual size (the face's pixels).
+  // Single: one line, centred vertically, cut at the right edge, no ellipsis. Wrapped: broken at
+  // word boundaries and at line breaks to the box's width, from the top, cut at the bottom. "&" is
+  // shown as itself.
   virtual void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
                         Colour colour, TextLines lines) = 0;
 

@@ -1,5 +1,7 @@
 #include "popup/face.h"
 
+#include <algorithm>
+
 #include "popup/slide_cycle.h"
 #include "popup/stacking.h"
 
@@ -12,17 +14,24 @@ const Bitmap NoPicture;
 }  // namespace
 
 Face::Face(Platform& platform, const Pictures& pictures)
-    : platform_(platform), pictures_(pictures), pixels_(PopupWidth, PopupHeight) {
+    : platform_(platform),
+      pictures_(pictures),
+      scale_(std::max(1, platform.DisplayScale())),
+      pixels_(PopupWidth * scale_, PopupHeight * scale_) {
   for (const ControlLayout& control : Layout) {
     state(control.name) = {std::string(control.designText), control.textColour};
   }
 }
 
 void Face::Redraw(const Rect& area) {
-  const Rect clipped = area.Intersect(pixels_.Bounds());
+  const Rect clipped = area.Intersect({0, 0, PopupWidth, PopupHeight});
   if (clipped.Empty()) return;
   Compose(clipped);
-  platform_.Present(pixels_, clipped);
+  platform_.Present(pixels_, Scaled(clipped));
+}
+
+Rect Face::Scaled(const Rect& r) const {
+  return {r.x * scale_, r.y * scale_, r.width * scale_, r.height * scale_};
 }
 
 void Face::SetText(ControlName name, std::string_view text) {
@@ -45,13 +54,14 @@ void Face::SetCloseButtonState(ButtonState newState) {
 }
 
 void Face::Compose(const Rect& area) {
-  pixels_.Fill(area, PixelFromColour(FaceColour));
+  const Rect scaledArea = Scaled(area);
+  pixels_.Fill(scaledArea, PixelFromColour(FaceColour));
   // The background picture is tiled from the window's corner at its own size.
   const Bitmap& background = pictures_.background;
   if (!background.Empty()) {
-    for (int y = 0; y < pixels_.Height(); y += background.Height()) {
-      for (int x = 0; x < pixels_.Width(); x += background.Width()) {
-        pixels_.Blit(background, {x, y}, area);
+    for (int y = 0; y < PopupHeight; y += background.Height()) {
+      for (int x = 0; x < PopupWidth; x += background.Width()) {
+        pixels_.Blit(background, {x * scale_, y * scale_}, scaledArea, scale_);
       }
     }
   }
@@ -80,20 +90,21 @@ const Bitmap& Face::PictureOf(ControlName name) const {
 void Face::DrawControl(ControlName name, const Rect& clip) {
   const ControlLayout& control = LayoutOf(name);
   const ControlState& s = state(name);
-  const Rect box = WindowRectOf(name);
+  const Rect box = Scaled(WindowRectOf(name));
+  const Rect scaledClip = Scaled(clip);
   switch (control.kind) {
     case ControlKind::PicBox:
     case ControlKind::PicBtn:
       // A button is drawn on black, so a picture smaller than the button would show black.
-      pixels_.Fill(clip, PixelFromColour(control.background));
-      pixels_.Blit(PictureOf(name), {box.x, box.y}, clip);
+      pixels_.Fill(scaledClip, PixelFromColour(control.background));
+      pixels_.Blit(PictureOf(name), {box.x, box.y}, scaledClip, scale_);
       break;
     case ControlKind::Label:
-      pixels_.Fill(clip, PixelFromColour(control.background));
+      pixels_.Fill(scaledClip, PixelFromColour(control.background));
       [[fallthrough]];
     case ControlKind::TransLabel:
       if (!s.text.empty()) {
-        platform_.DrawText(pixels_, box, clip, s.text, s.textColour, control.lines);
+        platform_.DrawText(pixels_, box, scaledClip, s.text, s.textColour, control.lines);
       }
       break;
   }

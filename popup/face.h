@@ -19,7 +19,8 @@ class Face {
  public:
   Face(Platform& platform, const Pictures& pictures);
 
-  // Composes and presents `area` (window pixels).
+  // Composes and presents `area` (window pixels). The face holds the window's pixels at the
+  // display's scale: pictures enlarged, text drawn in a larger font.
   void Redraw(const Rect& area);
 
   const std::string& Text(ControlName name) const { return state(name).text; }
@@ -45,11 +46,13 @@ class Face {
     return controls_[static_cast<std::size_t>(name)];
   }
   void Compose(const Rect& area);
+  Rect Scaled(const Rect& r) const;
   void DrawControl(ControlName name, const Rect& clip);
   const Bitmap& PictureOf(ControlName name) const;
 
   Platform& platform_;
   const Pictures& pictures_;
+  int scale_;  // the face's pixels to one of the window's, across and down
   Bitmap pixels_;
   std::array<ControlState, ControlCount> controls_;
   ButtonState buttonState_ = ButtonState::Normal;

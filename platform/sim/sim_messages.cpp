@@ -4,7 +4,8 @@
 
 namespace prank {
 
-SimPlatform::SimPlatform(SimConfig config) : config_(std::move(config)), queue_(*this) {}
+SimPlatform::SimPlatform(SimConfig config)
+    : config_(std::move(config)), queue_(*this), text_(config_.displayScale) {}
 
 void SimPlatform::At(std::uint64_t atMs, std::function<void()> action) {
   script_.emplace(atMs, std::move(action));

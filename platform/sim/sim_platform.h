@@ -18,6 +18,7 @@ struct SimConfig {
   std::uint32_t startTick = 0;  // the tick count at virtual time 0
   int screenWidth = 1024;
   int screenHeight = 768;
+  int displayScale = 1;
   std::string executablePath = "/sim/prank-popup";
   // Virtual time past which the run is a failure (a program that never ends).
   std::uint64_t limitMs = 10ull * 24 * 60 * 60 * 1000;
@@ -110,6 +111,7 @@ class SimPlatform final : public Platform, private InputSource {
   ReadOnlyFile OpenExecutable(const std::string& path) override { return ReadOnlyFile(path); }
   int ScreenWidth() override { return config_.screenWidth; }
   int ScreenHeight() override { return config_.screenHeight; }
+  int DisplayScale() override { return config_.displayScale; }
   bool CreateWindow(int width, int height, WindowHandler& handler) override;
   void DestroyWindow() override;
   bool WindowExists() override { return handler_ != nullptr; }

@@ -18,7 +18,7 @@ bool SimPlatform::CreateWindow(int width, int height, WindowHandler& handler) {
   if (config_.windowCreationFails) return false;
   handler_ = &handler;
   window_ = {(config_.screenWidth - width) / 2, (config_.screenHeight - height) / 2, width, height};
-  presented_ = Bitmap(width, height);
+  presented_ = Bitmap(width * config_.displayScale, height * config_.displayScale);
   return true;
 }
 

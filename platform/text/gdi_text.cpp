@@ -91,7 +91,8 @@ struct TextDrawer::State {
   }
 };
 
-TextDrawer::TextDrawer() : state_(std::make_unique<State>()) {}
+// Windows enlarges a program that declares no awareness of density itself.
+TextDrawer::TextDrawer(int) : state_(std::make_unique<State>()) {}
 
 TextDrawer::~TextDrawer() = default;
 

@@ -89,7 +89,7 @@ struct TextDrawer::State {
   }
 };
 
-TextDrawer::TextDrawer() : state_(std::make_unique<State>()) {
+TextDrawer::TextDrawer(int pixelScale) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.fontMap.reset(pango_cairo_font_map_new());
   s.context.reset(pango_font_map_create_context(s.fontMap.get()));
@@ -108,7 +108,7 @@ TextDrawer::TextDrawer() : state_(std::make_unique<State>()) {
 
   s.font.reset(pango_font_description_new());
   pango_font_description_set_family(s.font.get(), kFontFamilies);
-  pango_font_description_set_absolute_size(s.font.get(), kFontPixels * PANGO_SCALE);
+  pango_font_description_set_absolute_size(s.font.get(), kFontPixels * pixelScale * PANGO_SCALE);
 
   s.layout.reset(pango_layout_new(s.context.get()));
   pango_layout_set_font_description(s.layout.get(), s.font.get());

@@ -19,7 +19,8 @@ struct TextSize {
 // font on Windows. Holds the font set-up between calls; one per backend.
 class TextDrawer {
  public:
-  TextDrawer();
+  // Text is drawn in a font `pixelScale` times the usual size.
+  explicit TextDrawer(int pixelScale = 1);
   ~TextDrawer();
   TextDrawer(const TextDrawer&) = delete;
   TextDrawer& operator=(const TextDrawer&) = delete;

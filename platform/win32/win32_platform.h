@@ -55,6 +55,8 @@ class Win32Platform final : public Platform {
   char PathSeparator() override { return '\\'; }
   int ScreenWidth() override;
   int ScreenHeight() override;
+  // The program declares no awareness of density: Windows itself shows it enlarged.
+  int DisplayScale() override { return 1; }
   bool CreateWindow(int width, int height, WindowHandler& handler) override;
   void DestroyWindow() override;
   bool WindowExists() override { return handler_ != nullptr; }

@@ -36,25 +36,25 @@ constexpr std::string_view kOk = "OK";
 
 // A one-pixel outline: the top and left sides in one colour, the bottom and right in another, as
 // raised and sunken edges are drawn.
-void Edge(Bitmap& face, const Rect& r, Pixel topLeft, Pixel bottomRight) {
-  face.Fill({r.x, r.y, r.width - 1, 1}, topLeft);
-  face.Fill({r.x, r.y, 1, r.height - 1}, topLeft);
-  face.Fill({r.x, r.Bottom() - 1, r.width, 1}, bottomRight);
-  face.Fill({r.Right() - 1, r.y, 1, r.height}, bottomRight);
+void Edge(Bitmap& face, const Rect& r, int width, Pixel topLeft, Pixel bottomRight) {
+  face.Fill({r.x, r.y, r.width - width, width}, topLeft);
+  face.Fill({r.x, r.y, width, r.height - width}, topLeft);
+  face.Fill({r.x, r.Bottom() - width, r.width, width}, bottomRight);
+  face.Fill({r.Right() - width, r.y, width, r.height}, bottomRight);
 }
 
 // The dotted rectangle of the focused control: every other pixel along its sides.
-void FocusRect(Bitmap& face, const Rect& r) {
-  const auto dot = [&face](int x, int y) {
-    if ((x + y) % 2 == 0) face.Fill({x, y, 1, 1}, kBlackPixel);
+void FocusRect(Bitmap& face, const Rect& r, int size) {
+  const auto dot = [&face, size](int x, int y) {
+    if ((x / size + y / size) % 2 == 0) face.Fill({x, y, size, size}, kBlackPixel);
   };
-  for (int x = r.x; x < r.Right(); ++x) {
+  for (int x = r.x; x < r.Right(); x += size) {
     dot(x, r.y);
-    dot(x, r.Bottom() - 1);
+    dot(x, r.Bottom() - size);
   }
-  for (int y = r.y; y < r.Bottom(); ++y) {
+  for (int y = r.y; y < r.Bottom(); y += size) {
     dot(r.x, y);
-    dot(r.Right() - 1, y);
+    dot(r.Right() - size, y);
   }
 }
 
@@ -64,17 +64,27 @@ Rect Inset(const Rect& r, int by) {
 
 }  // namespace
 
-X11MessageBox::X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen,
+X11MessageBox::X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen, int scale,
                              std::string_view gbkText, std::string_view gbkCaption)
-    : display_(display), atoms_(atoms), screen_(screen), text_(gbkText) {
+    : display_(display),
+      atoms_(atoms),
+      screen_(screen),
+      scale_(scale),
+      text_(gbkText),
+      textDrawer_(scale) {
+  const int margin = kMargin * scale;
+  const int buttonWidth = kButtonWidth * scale;
+  const int buttonHeight = kButtonHeight * scale;
+  const int bottomMargin = kBottomMargin * scale;
   const TextSize text = textDrawer_.Measure(text_);
   const TextSize caption = textDrawer_.Measure(gbkCaption);
   const int width = std::max(
-      {text.width + 2 * kMargin, kButtonWidth + 2 * kMargin, caption.width + kCaptionRoom});
-  const int height = kTextTop + text.height + kTextToButton + kButtonHeight + kBottomMargin;
-  textBox_ = {kMargin, kTextTop, width - 2 * kMargin, text.height};
-  button_ = {(width - kButtonWidth) / 2, height - kBottomMargin - kButtonHeight, kButtonWidth,
-             kButtonHeight};
+      {text.width + 2 * margin, buttonWidth + 2 * margin, caption.width + kCaptionRoom * scale});
+  const int height =
+      kTextTop * scale + text.height + kTextToButton * scale + buttonHeight + bottomMargin;
+  textBox_ = {margin, kTextTop * scale, width - 2 * margin, text.height};
+  button_ = {(width - buttonWidth) / 2, height - bottomMargin - buttonHeight, buttonWidth,
+             buttonHeight};
   face_ = Bitmap(width, height, kFace);
   textDrawer_.Draw(face_, textBox_, textBox_, text_, kTextColour, TextLines::Wrapped);
   DrawButton();
@@ -255,20 +265,21 @@ void X11MessageBox::SetProperties(std::string_view gbkCaption) {
 void X11MessageBox::DrawButton() {
   const bool pushed = buttonHeld_ && pointerOnButton_;
   face_.Fill(button_, kFace);
-  Edge(face_, button_, kBlackPixel, kBlackPixel);
+  const int line = scale_;
+  Edge(face_, button_, line, kBlackPixel, kBlackPixel);
   if (pushed) {
-    Edge(face_, Inset(button_, 1), kShadow, kShadow);
+    Edge(face_, Inset(button_, line), line, kShadow, kShadow);
   } else {
-    Edge(face_, Inset(button_, 1), kHighlight, kDarkShadow);
-    Edge(face_, Inset(button_, 2), kFace, kShadow);
+    Edge(face_, Inset(button_, line), line, kHighlight, kDarkShadow);
+    Edge(face_, Inset(button_, 2 * line), line, kFace, kShadow);
   }
-  FocusRect(face_, Inset(button_, 4));
+  FocusRect(face_, Inset(button_, 4 * line), line);
 
-  const int shift = pushed ? 1 : 0;
+  const int shift = pushed ? line : 0;
   const int labelWidth = textDrawer_.Measure(kOk).width;
   const Rect label{button_.x + (button_.width - labelWidth) / 2 + shift, button_.y + shift,
                    labelWidth, button_.height};
-  textDrawer_.Draw(face_, label, Inset(button_, 2), kOk, kTextColour, TextLines::Single);
+  textDrawer_.Draw(face_, label, Inset(button_, 2 * line), kOk, kTextColour, TextLines::Single);
 }
 
 void X11MessageBox::Repaint(const Rect& area) {

@@ -28,7 +28,8 @@ class FacePixmap;
 // manager's close.
 class X11MessageBox {
  public:
-  X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen,
+  // `scale` enlarges the box as the display enlarges the popup; `screen` is in root pixels.
+  X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen, int scale,
                 std::string_view gbkText, std::string_view gbkCaption);
   ~X11MessageBox();
   X11MessageBox(const X11MessageBox&) = delete;
@@ -38,7 +39,7 @@ class X11MessageBox {
   // True when the event was the box's.
   bool HandleEvent(const XEvent& event);
   bool Dismissed() const { return dismissed_; }
-  // Where the OK button lies, in the box's own pixels.
+  // Where the OK button lies, in the box's own (display) pixels.
   Rect OkButton() const { return button_; }
 
  private:
@@ -57,6 +58,7 @@ class X11MessageBox {
   Display* display_;
   const X11Atoms& atoms_;
   Rect screen_;
+  int scale_;
   ::Window window_ = 0;
 
   std::string text_;  // GBK

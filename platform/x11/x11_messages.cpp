@@ -145,7 +145,8 @@ void X11Platform::HandlePointer(const XEvent& event) {
       return;
     }
     leftDown_ = (motion.state & Button1Mask) != 0;
-    PostPointer(MessageType::PointerMove, PointerButton{}, motion.x, motion.y, leftDown_);
+    const Point at = ToProgramPixels({motion.x, motion.y});
+    PostPointer(MessageType::PointerMove, PointerButton{}, at.x, at.y, leftDown_);
     return;
   }
   const XButtonEvent& press = event.xbutton;
@@ -161,7 +162,9 @@ void X11Platform::HandlePointer(const XEvent& event) {
       return;
     }
   }
-  PostPointer(down ? MessageType::ButtonDown : MessageType::ButtonUp, *button, press.x, press.y,
+  // The window's own pixels are the program's enlarged, however the display scales them.
+  const Point at = ToProgramPixels({press.x, press.y});
+  PostPointer(down ? MessageType::ButtonDown : MessageType::ButtonUp, *button, at.x, at.y,
               leftDown_);
 }
 

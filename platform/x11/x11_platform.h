@@ -36,7 +36,9 @@ class X11MessageBox;
 // when the window hides or the user clicks elsewhere, ends the program on Alt+F4, and moves the
 // window with the pointer when the user drags it.
 //
-// Positions are root-window coordinates of the window.
+// The screen is the primary monitor. The program's positions count from its top-left corner, in
+// the program's pixels; on a high-density display each of them shows as a square of
+// DisplayScale() pixels, as Windows shows a program that declares no awareness of density.
 class X11Platform final : public Platform, private InputSource {
  public:
   // Connects to the display named by $DISPLAY. Null, with the reason in `error`, when there is
@@ -60,6 +62,7 @@ class X11Platform final : public Platform, private InputSource {
   char PathSeparator() override { return '/'; }
   int ScreenWidth() override;
   int ScreenHeight() override;
+  int DisplayScale() override { return scale_; }
   bool CreateWindow(int width, int height, WindowHandler& handler) override;
   void DestroyWindow() override;
   bool WindowExists() override { return handler_ != nullptr; }
@@ -90,9 +93,18 @@ class X11Platform final : public Platform, private InputSource {
   void HandlePointer(const XEvent& event);
   void PostPointer(MessageType type, PointerButton button, int x, int y, bool leftDown);
 
+  // ---- Screen (x11_screen.cpp)
+  static int ReadDisplayScale(Display* display);
+  // The primary monitor in root pixels.
+  Rect ScreenRect();
+  // A position of the program's on the root window and back, for the monitor `screen`.
+  Point ToRoot(Point program, const Rect& screen) const;
+  Point FromRoot(Point root, const Rect& screen) const;
+  // A distance in display pixels, such as a place inside the window, in the program's pixels.
+  Point ToProgramPixels(Point display) const;
+
   // ---- Window (x11_window.cpp)
   void SetWindowProperties();
-  Rect ScreenRect();
   void ApplyShape();
   void FollowOwnMove(int rootX, int rootY);
   void EndOwnMove();
@@ -113,11 +125,18 @@ class X11Platform final : public Platform, private InputSource {
   ::Window root_;
   X11Atoms atoms_;
   MessageQueue queue_;
+  int scale_;
   bool hasShape_ = false;
+  bool hasRandr_ = false;
 
   WindowHandler* handler_ = nullptr;
   ::Window window_ = 0;
-  Point size_;
+  Point size_;  // the program's pixels
+  // The last move: where the program put the window, and where on which monitor that was. A move
+  // past what the server can place, or between two display pixels, reads back as written.
+  Point written_;
+  Point writtenRoot_;
+  Rect writtenScreen_;
   bool visible_ = false;
   bool closeRequested_ = false;
   std::vector<Rect> outline_;
@@ -138,7 +157,7 @@ class X11Platform final : public Platform, private InputSource {
   bool leftDown_ = false;
   bool captured_ = false;
   bool moving_ = false;  // the user drags the window: it follows the pointer until the release
-  Point moveGrab_;       // the pointer's offset from the window's corner while moving
+  Point moveGrab_;       // the pointer's offset from the window's corner while moving, root pixels
 
   std::vector<X11MessageBox*> openBoxes_;  // innermost last
   // Made at the first text drawn: the fonts cost memory and time only when text is drawn.

@@ -25,27 +25,6 @@ constexpr Pixel FaceColour = 0xF0F0F0;
 
 }  // namespace
 
-Rect X11Platform::ScreenRect() {
-  // The root grows and shrinks with RandR changes, so it is asked every time.
-  ::Window rootReturn = 0;
-  int x = 0;
-  int y = 0;
-  unsigned int width = 0;
-  unsigned int height = 0;
-  unsigned int border = 0;
-  unsigned int depth = 0;
-  XGetGeometry(display_, root_, &rootReturn, &x, &y, &width, &height, &border, &depth);
-  return {0, 0, static_cast<int>(width), static_cast<int>(height)};
-}
-
-int X11Platform::ScreenWidth() {
-  return ScreenRect().width;
-}
-
-int X11Platform::ScreenHeight() {
-  return ScreenRect().height;
-}
-
 bool X11Platform::CreateWindow(int width, int height, WindowHandler& handler) {
   if (window_ || width <= 0 || height <= 0) return false;
   int shapeEvents = 0;
@@ -53,9 +32,14 @@ bool X11Platform::CreateWindow(int width, int height, WindowHandler& handler) {
   hasShape_ = XShapeQueryExtension(display_, &shapeEvents, &shapeErrors);
   size_ = {width, height};
   const Rect screen = ScreenRect();
-  const Point start{(screen.width - width) / 2, (screen.height - height) / 2};
+  const Point shown{width * scale_, height * scale_};
+  const Point start{screen.x + (screen.width - shown.x) / 2,
+                    screen.y + (screen.height - shown.y) / 2};
+  written_ = FromRoot(start, screen);
+  writtenRoot_ = start;
+  writtenScreen_ = screen;
 
-  face_ = std::make_unique<FacePixmap>(display_, root_, width, height, FaceColour);
+  face_ = std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, FaceColour);
   arrowCursor_ = XCreateFontCursor(display_, XC_left_ptr);
   handCursor_ = XCreateFontCursor(display_, XC_hand2);
   XSetWindowAttributes attributes{};
@@ -64,8 +48,8 @@ bool X11Platform::CreateWindow(int width, int height, WindowHandler& handler) {
   attributes.cursor = arrowCursor_;
   attributes.event_mask = StructureNotifyMask | FocusChangeMask | KeyPressMask | PointerMotionMask |
                           ButtonPressMask | ButtonReleaseMask;
-  window_ = XCreateWindow(display_, root_, start.x, start.y, static_cast<unsigned int>(width),
-                          static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput,
+  window_ = XCreateWindow(display_, root_, start.x, start.y, static_cast<unsigned int>(shown.x),
+                          static_cast<unsigned int>(shown.y), 0, CopyFromParent, InputOutput,
                           CopyFromParent,
                           CWOverrideRedirect | CWBackPixmap | CWCursor | CWEventMask, &attributes);
   if (!window_) {
@@ -130,7 +114,8 @@ void X11Platform::ReleaseWindowResources() {
 
 Rect X11Platform::WindowRect() {
   // Nobody but the program moves an unmanaged window, and the server has carried out every move
-  // asked before this question: its answer is where the window stands.
+  // asked before this question: its answer is where the window stands, on the monitor that is
+  // primary now.
   ::Window rootReturn = 0;
   int x = 0;
   int y = 0;
@@ -140,15 +125,21 @@ Rect X11Platform::WindowRect() {
   unsigned int depth = 0;
   if (!window_ ||
       !XGetGeometry(display_, window_, &rootReturn, &x, &y, &width, &height, &border, &depth)) {
-    return {0, 0, size_.x, size_.y};
+    return {written_.x, written_.y, size_.x, size_.y};
   }
-  return {x, y, static_cast<int>(width), static_cast<int>(height)};
+  const Rect screen = ScreenRect();
+  const Point at =
+      Point{x, y} == writtenRoot_ && screen == writtenScreen_ ? written_ : FromRoot({x, y}, screen);
+  return {at.x, at.y, size_.x, size_.y};
 }
 
 void X11Platform::MoveWindow(int left, int top) {
   if (!window_) return;
+  written_ = {ClampPosition(left), ClampPosition(top)};
+  writtenScreen_ = ScreenRect();
+  writtenRoot_ = ToRoot(written_, writtenScreen_);
   // One request moves the whole face: no step of a slide is ever seen half made.
-  XMoveWindow(display_, window_, ClampPosition(left), ClampPosition(top));
+  XMoveWindow(display_, window_, writtenRoot_.x, writtenRoot_.y);
   XFlush(display_);
 }
 
@@ -159,9 +150,9 @@ void X11Platform::ApplyShape() {
   for (const Rect& r : outline_) {
     const Rect part = r.Intersect(bounds);
     if (part.Empty()) continue;
-    rectangles.push_back({static_cast<short>(part.x), static_cast<short>(part.y),
-                          static_cast<unsigned short>(part.width),
-                          static_cast<unsigned short>(part.height)});
+    rectangles.push_back({static_cast<short>(part.x * scale_), static_cast<short>(part.y * scale_),
+                          static_cast<unsigned short>(part.width * scale_),
+                          static_cast<unsigned short>(part.height * scale_)});
   }
   // The bounding shape also limits where the window takes the pointer.
   XShapeCombineRectangles(display_, window_, ShapeBounding, 0, 0, rectangles.data(),
@@ -234,12 +225,14 @@ void X11Platform::BeginInteractiveMove() {
     return;
   }
   const Rect now = WindowRect();
+  const Point corner = ToRoot({now.x, now.y}, ScreenRect());
   moving_ = true;
-  moveGrab_ = {rootX - now.x, rootY - now.y};
+  moveGrab_ = {rootX - corner.x, rootY - corner.y};
 }
 
 void X11Platform::FollowOwnMove(int rootX, int rootY) {
-  MoveWindow(rootX - moveGrab_.x, rootY - moveGrab_.y);
+  const Point to = FromRoot({rootX - moveGrab_.x, rootY - moveGrab_.y}, ScreenRect());
+  MoveWindow(to.x, to.y);
 }
 
 void X11Platform::EndOwnMove() {

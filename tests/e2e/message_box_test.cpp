@@ -158,7 +158,7 @@ class MessageBoxTest : public testing::Test {
 };
 
 TEST_F(MessageBoxTest, AnnouncesItselfAsAModalDialogOfTheWholeProgram) {
-  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), 1, kText, kCaption);
   Pump(box);
   const ::Window id = box.Id();
 
@@ -195,7 +195,7 @@ TEST_F(MessageBoxTest, AnnouncesItselfAsAModalDialogOfTheWholeProgram) {
 }
 
 TEST_F(MessageBoxTest, StandsCentredOnTheScreenWithTheButtonBelowTheText) {
-  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), 1, kText, kCaption);
   Pump(box);
   XWindowAttributes window{};
   ASSERT_TRUE(XGetWindowAttributes(display_, box.Id(), &window));
@@ -211,7 +211,7 @@ TEST_F(MessageBoxTest, StandsCentredOnTheScreenWithTheButtonBelowTheText) {
   EXPECT_GT(ok.y, text.Measure(kText).height);
   EXPECT_LT(window.height - ok.Bottom(), 20);
   // A box for a text of one short line is smaller in both directions.
-  X11MessageBox small(display_, atoms_, ScreenRect(), "OK?", kCaption);
+  X11MessageBox small(display_, atoms_, ScreenRect(), 1, "OK?", kCaption);
   Pump(small);
   XWindowAttributes smaller{};
   ASSERT_TRUE(XGetWindowAttributes(display_, small.Id(), &smaller));
@@ -220,7 +220,7 @@ TEST_F(MessageBoxTest, StandsCentredOnTheScreenWithTheButtonBelowTheText) {
 }
 
 TEST_F(MessageBoxTest, ShowsTwoLinesOfTextAndAFocusedOkButtonOnALightFace) {
-  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), 1, kText, kCaption);
   Pump(box);
   const Bitmap shown = Pixels(box.Id());
   const Rect ok = box.OkButton();
@@ -258,7 +258,7 @@ TEST_F(MessageBoxTest, ShowsTwoLinesOfTextAndAFocusedOkButtonOnALightFace) {
 }
 
 TEST_F(MessageBoxTest, TakesTheKeyboardFocusWhenShown) {
-  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), 1, kText, kCaption);
   Pump(box);
   ::Window focus = 0;
   int revert = 0;
@@ -267,7 +267,7 @@ TEST_F(MessageBoxTest, TakesTheKeyboardFocusWhenShown) {
 }
 
 TEST_F(MessageBoxTest, OkShowsPushedOnlyWhileHeldWithThePointerOnIt) {
-  X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), 1, kText, kCaption);
   Pump(box);
   const Bitmap raised = Pixels(box.Id());
   const Point inside = Centre(box.OkButton());
@@ -347,7 +347,7 @@ TEST_F(MessageBoxTest, IsDismissedByOkEnterSpaceEscAndTheCloseRequestOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
+    X11MessageBox box(display_, atoms_, ScreenRect(), 1, kText, kCaption);
     Pump(box);
     c.act(*this, box);
     EXPECT_EQ(box.Dismissed(), c.dismissed);
@@ -357,7 +357,7 @@ TEST_F(MessageBoxTest, IsDismissedByOkEnterSpaceEscAndTheCloseRequestOnly) {
 TEST_F(MessageBoxTest, TakesOnlyItsOwnEventsAndGoesWithItsWindow) {
   ::Window id = 0;
   {
-    X11MessageBox box(display_, atoms_, ScreenRect(), kText, kCaption);
+    X11MessageBox box(display_, atoms_, ScreenRect(), 1, kText, kCaption);
     Pump(box);
     id = box.Id();
     XEvent event{};

@@ -1,0 +1,110 @@
+// The screen as the program knows it: the primary monitor, counted from its top-left corner, in
+// the program's own pixels, each of which the display shows as a square of DisplayScale() pixels.
+#include "platform/x11/x11_platform.h"
+
+#include <X11/Xresource.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace prank {
+
+namespace {
+
+// The density a desktop's font settings are written for when they say nothing else.
+constexpr double kUsualDpi = 96.0;
+constexpr int kLargestScale = 8;
+
+// The scale a high-density desktop asks for through the dots per inch it gives its fonts
+// (Xft.dpi, which desktops set to 192 for 200 %), rounded to a whole number of pixels.
+int ScaleFromFontDpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return 1;
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  char* type = nullptr;
+  XrmValue value{};
+  int scale = 1;
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+    const double dpi = std::strtod(value.addr, nullptr);
+    if (std::isfinite(dpi)) scale = static_cast<int>(std::lround(dpi / kUsualDpi));
+  }
+  XrmDestroyDatabase(database);
+  return std::clamp(scale, 1, kLargestScale);
+}
+
+// Under XWayland the Wayland compositor enlarges X programs itself; scaling again would show the
+// popup twice as large as everything else.
+bool UnderXWayland(Display* display) {
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  return XQueryExtension(display, "XWAYLAND", &opcode, &event, &error);
+}
+
+}  // namespace
+
+int X11Platform::ReadDisplayScale(Display* display) {
+  // For trying a scale on any display, and for the tests.
+  if (const char* forced = std::getenv("PRANK_POPUP_SCALE")) {
+    const int scale = std::atoi(forced);
+    if (scale >= 1 && scale <= kLargestScale) return scale;
+  }
+  if (UnderXWayland(display)) return 1;
+  return ScaleFromFontDpi(display);
+}
+
+Rect X11Platform::ScreenRect() {
+  // Monitors come and go and the primary one changes, so they are asked every time.
+  int count = 0;
+  XRRMonitorInfo* monitors = hasRandr_ ? XRRGetMonitors(display_, root_, True, &count) : nullptr;
+  if (monitors && count > 0) {
+    const XRRMonitorInfo* primary = std::find_if(
+        monitors, monitors + count, [](const XRRMonitorInfo& m) { return m.primary != 0; });
+    if (primary == monitors + count) primary = monitors;  // none marked: the first
+    const Rect monitor{primary->x, primary->y, primary->width, primary->height};
+    XRRFreeMonitors(monitors);
+    return monitor;
+  }
+  if (monitors) XRRFreeMonitors(monitors);
+  ::Window rootReturn = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int width = 0;
+  unsigned int height = 0;
+  unsigned int border = 0;
+  unsigned int depth = 0;
+  XGetGeometry(display_, root_, &rootReturn, &x, &y, &width, &height, &border, &depth);
+  return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
+int X11Platform::ScreenWidth() {
+  return ScreenRect().width / scale_;
+}
+
+int X11Platform::ScreenHeight() {
+  return ScreenRect().height / scale_;
+}
+
+Point X11Platform::ToRoot(Point program, const Rect& screen) const {
+  // Window positions travel as 16 bits.
+  const auto fit = [](long v) { return static_cast<int>(std::clamp(v, -32768L, 32767L)); };
+  return {fit(screen.x + static_cast<long>(program.x) * scale_),
+          fit(screen.y + static_cast<long>(program.y) * scale_)};
+}
+
+Point X11Platform::FromRoot(Point root, const Rect& screen) const {
+  return ToProgramPixels({root.x - screen.x, root.y - screen.y});
+}
+
+Point X11Platform::ToProgramPixels(Point display) const {
+  // Rounded down, so that a place between two of the program's pixels counts as the upper left.
+  const auto floorDiv = [this](int v) {
+    return v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_);
+  };
+  return {floorDiv(display.x), floorDiv(display.y)};
+}
+
+}  // namespace prank
