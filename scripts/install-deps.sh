@@ -7,7 +7,7 @@ packages="
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libx11-dev libxext-dev libxi-dev libxrandr-dev libpango1.0-dev libcairo2-dev fonts-wqy-zenhei
-  xvfb xauth xdotool x11-utils x11-apps openbox imagemagick
+  xvfb xauth xdotool x11-utils x11-apps xterm openbox imagemagick
   clang libclang-rt-14-dev valgrind strace
   mingw-w64 g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 fonts-wine
 "

@@ -153,6 +153,8 @@ void X11Platform::HandlePointer(const XEvent& event) {
   const std::optional<PointerButton> button = ButtonFromX(press.button);
   if (!button) return;
   const bool down = event.type == ButtonPress;
+  // A press on a window makes it the active one, as it does on any desktop.
+  if (down && !focused_) TakeFocus();
   // The state tells the buttons as they were before this event.
   leftDown_ = (press.state & Button1Mask) != 0;
   if (*button == PointerButton::Left) {
