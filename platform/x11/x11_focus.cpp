@@ -107,16 +107,8 @@ bool X11Platform::HandleOutsidePress(const XEvent& event) {
     return true;
   }
   if (type == XI_RawButtonPress) {
-    ::Window rootReturn = 0;
-    ::Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int buttons = 0;
-    // The child of the root under the pointer: the popup itself only inside its outline.
-    XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons);
-    pressedOutside_ = child != window_;
+    // The child of the root under the pointer is the popup itself only inside its outline.
+    pressedOutside_ = QueryPointer().under != window_;
   } else if (type == XI_RawButtonRelease && pressedOutside_) {
     // By the release the manager has done what the press asked of it; if it left the focus here,
     // it thinks the window pressed has it already.

@@ -104,6 +104,14 @@ class X11Platform final : public Platform, private InputSource {
   Point ToProgramPixels(Point display) const;
 
   // ---- Window (x11_window.cpp)
+  struct PointerState {
+    Point at;            // root pixels
+    ::Window under = 0;  // the root's child under the pointer
+    unsigned int buttons = 0;
+  };
+  PointerState QueryPointer();
+  // Where `window` stands in its parent, and its size; nothing once it has gone.
+  std::optional<Rect> GeometryOf(::Window window);
   void SetWindowProperties();
   void ApplyShape();
   void FollowOwnMove(int rootX, int rootY);

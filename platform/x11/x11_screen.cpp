@@ -69,15 +69,8 @@ Rect X11Platform::ScreenRect() {
     return monitor;
   }
   if (monitors) XRRFreeMonitors(monitors);
-  ::Window rootReturn = 0;
-  int x = 0;
-  int y = 0;
-  unsigned int width = 0;
-  unsigned int height = 0;
-  unsigned int border = 0;
-  unsigned int depth = 0;
-  XGetGeometry(display_, root_, &rootReturn, &x, &y, &width, &height, &border, &depth);
-  return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+  const Rect root = GeometryOf(root_).value_or(Rect{});
+  return {0, 0, root.width, root.height};
 }
 
 int X11Platform::ScreenWidth() {

@@ -112,10 +112,7 @@ void X11Platform::ReleaseWindowResources() {
   arrowCursor_ = handCursor_ = 0;
 }
 
-Rect X11Platform::WindowRect() {
-  // Nobody but the program moves an unmanaged window, and the server has carried out every move
-  // asked before this question: its answer is where the window stands, on the monitor that is
-  // primary now.
+std::optional<Rect> X11Platform::GeometryOf(::Window window) {
   ::Window rootReturn = 0;
   int x = 0;
   int y = 0;
@@ -123,13 +120,34 @@ Rect X11Platform::WindowRect() {
   unsigned int height = 0;
   unsigned int border = 0;
   unsigned int depth = 0;
-  if (!window_ ||
-      !XGetGeometry(display_, window_, &rootReturn, &x, &y, &width, &height, &border, &depth)) {
-    return {written_.x, written_.y, size_.x, size_.y};
+  if (!XGetGeometry(display_, window, &rootReturn, &x, &y, &width, &height, &border, &depth)) {
+    return std::nullopt;
   }
+  return Rect{x, y, static_cast<int>(width), static_cast<int>(height)};
+}
+
+X11Platform::PointerState X11Platform::QueryPointer() {
+  ::Window rootReturn = 0;
+  PointerState pointer;
+  int x = 0;
+  int y = 0;
+  if (!XQueryPointer(display_, root_, &rootReturn, &pointer.under, &pointer.at.x, &pointer.at.y, &x,
+                     &y, &pointer.buttons)) {
+    return {};
+  }
+  return pointer;
+}
+
+Rect X11Platform::WindowRect() {
+  // Nobody but the program moves an unmanaged window, and the server has carried out every move
+  // asked before this question: its answer is where the window stands, on the monitor that is
+  // primary now.
+  const std::optional<Rect> shown = window_ ? GeometryOf(window_) : std::nullopt;
+  if (!shown) return {written_.x, written_.y, size_.x, size_.y};
+  const Point corner{shown->x, shown->y};
   const Rect screen = ScreenRect();
   const Point at =
-      Point{x, y} == writtenRoot_ && screen == writtenScreen_ ? written_ : FromRoot({x, y}, screen);
+      corner == writtenRoot_ && screen == writtenScreen_ ? written_ : FromRoot(corner, screen);
   return {at.x, at.y, size_.x, size_.y};
 }
 
@@ -207,17 +225,8 @@ void X11Platform::ReleaseCapture() {
 void X11Platform::BeginInteractiveMove() {
   if (!window_ || !visible_ || moving_) return;
   // As a press on a caption would: only while the left button is still held.
-  ::Window rootReturn = 0;
-  ::Window child = 0;
-  int rootX = 0;
-  int rootY = 0;
-  int x = 0;
-  int y = 0;
-  unsigned int buttons = 0;
-  if (!XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons) ||
-      !(buttons & Button1Mask)) {
-    return;
-  }
+  const PointerState pointer = QueryPointer();
+  if (!(pointer.buttons & Button1Mask)) return;
   // The press's own grab becomes the move's, which sees the pointer wherever it goes.
   captured_ = false;
   if (XGrabPointer(display_, window_, False, PointerMotionMask | ButtonReleaseMask, GrabModeAsync,
@@ -227,7 +236,7 @@ void X11Platform::BeginInteractiveMove() {
   const Rect now = WindowRect();
   const Point corner = ToRoot({now.x, now.y}, ScreenRect());
   moving_ = true;
-  moveGrab_ = {rootX - corner.x, rootY - corner.y};
+  moveGrab_ = {pointer.at.x - corner.x, pointer.at.y - corner.y};
 }
 
 void X11Platform::FollowOwnMove(int rootX, int rootY) {
