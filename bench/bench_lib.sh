@@ -31,3 +31,14 @@ measure_cpu() {
   cpu_ms=$(((ticks_after - ticks_before) * 1000 / $(getconf CLK_TCK)))
   cpu_us=$(((ns_after - ns_before) / 1000))
 }
+
+# An X server of the benchmark's own, with the end-to-end tests' probe built beside it in
+# $probe, and now_us for timing. Needs popup_session.sh sourced first.
+start_probed_session() {
+  trap session_end EXIT
+  probe="$session_dir/probe"
+  cc -O2 -o "$probe" "$root/tests/e2e/e2e_probe.c" -lX11 -lXext
+  start_own_x
+}
+
+now_us() { echo $(($(date +%s%N) / 1000)); }

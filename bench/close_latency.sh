@@ -1,8 +1,8 @@
 #!/bin/sh
 # How soon the popup ends once it is asked to close: from the close request, sent during the hold
-# as a manager or a pager would send it, to the end of the process as its parent sees it. Over
-# several runs on an Xvfb of its own, without a window manager (WM_DELETE_WINDOW sent straight to
-# the window) and under openbox (_NET_CLOSE_WINDOW to the root, which openbox passes on). The time
+# to the end of the process as its parent sees it. Over several runs on an Xvfb of its own, without
+# a window manager (WM_DELETE_WINDOW sent straight to the window, as a pager or a tool sends it)
+# and under openbox (Alt+F4, as the user closes it). The time
 # includes starting the end-to-end tests' probe that sends the request, a few milliseconds. Runs
 # the release build. The end-to-end tests only check that the program ends, within 10 s; this is
 # the figure.
@@ -21,14 +21,10 @@ build_unless_told "${1:-}" release
 popup=${PRANK_POPUP:-$root/build/release/app/prank-popup}
 
 . "$root/scripts/popup_session.sh"
-trap session_end EXIT
-probe="$session_dir/probe"
-cc -O2 -o "$probe" "$root/tests/e2e/e2e_probe.c" -lX11 -lXext
-start_own_x
+start_probed_session
 
-now_us() { echo $(($(date +%s%N) / 1000)); }
-
-# Closes the popup $runs times with the probe's verb $1, noting each time in file $2.
+# Closes the popup $runs times with the probe's verb $1 (or the key alt+F4), noting each time in
+# file $2.
 measure_closes() {
   run=0
   while [ "$run" -lt "$runs" ]; do
@@ -41,7 +37,7 @@ measure_closes() {
     # Into the hold: the 21st tick of the rise starts it 70 ms after the last step.
     sleep 0.3
     asked=$(now_us)
-    "$probe" "$1" "$win"
+    if [ "$1" = alt+F4 ]; then xdotool key alt+F4; else "$probe" "$1" "$win"; fi
     status=0
     wait "$pid" || status=$?
     ended=$(now_us)
@@ -61,7 +57,7 @@ summary() {
 
 measure_closes close-delete "$session_dir/closes-bare"
 start_openbox || { echo "close: openbox did not start" >&2; exit 1; }
-measure_closes close-net-root "$session_dir/closes-openbox"
+measure_closes alt+F4 "$session_dir/closes-openbox"
 
 echo "close: from a close request during the hold to the end of the process, $runs runs each:" \
   "without a window manager $(summary "$session_dir/closes-bare"); under openbox" \

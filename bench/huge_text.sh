@@ -22,10 +22,7 @@ build_unless_told "${1:-}" release
 release=${PRANK_RELEASE_DIR:-$root/build/release}
 
 . "$root/scripts/popup_session.sh"
-trap session_end EXIT
-probe="$session_dir/probe"
-cc -O2 -o "$probe" "$root/tests/e2e/e2e_probe.c" -lX11 -lXext
-start_own_x
+start_probed_session
 
 # The four bytes of the number $1, least significant first.
 offset_bytes() {
@@ -52,8 +49,6 @@ cp "$release/app/prank-popup" "$huge"
 [ "$("$release/tools/stamp/prank-stamp" --show "$huge" | tail -n 2)" = \
   "$("$release/tools/stamp/prank-stamp" --show "$normal" | tail -n 2)" ] ||
   { echo "huge_text: the huge copy's body and signature are not the normal copy's" >&2; exit 1; }
-
-now_us() { echo $(($(date +%s%N) / 1000)); }
 
 # Runs copy $1 $runs times; sets `shown` to the median time to the window mapped, in ms, and `peak`
 # to the largest peak resident memory, in KiB.

@@ -46,9 +46,9 @@ sleep 0.5
 echo "+1000" >"$offset"
 xdotool mousemove $((left + 40)) $((bottom - 200 + 155))
 tries=100
-until [ "$(face_position "$win")" = "$left $bottom" ]; do
+until [ "$(window_position "$win")" = "$left $bottom" ]; do
   tries=$((tries - 1))
-  [ "$tries" -gt 0 ] || { echo "park_idle: the popup did not fall; it stands at $(face_position "$win")" >&2; exit 1; }
+  [ "$tries" -gt 0 ] || { echo "park_idle: the popup did not fall; it stands at $(window_position "$win")" >&2; exit 1; }
   sleep 0.1
 done
 # The 21st tick of the fall starts the park 70 ms after the last step.
@@ -56,7 +56,7 @@ sleep 0.5
 
 measure_cpu "$pid" "$seconds"
 kill -0 "$pid" 2>/dev/null || { echo "park_idle: the popup ended during the measurement" >&2; exit 1; }
-at=$(face_position "$win")
+at=$(window_position "$win")
 [ "$at" = "$left $bottom" ] || { echo "park_idle: the popup left its park for $at" >&2; exit 1; }
 
 echo "park_idle: processor time over ${seconds} s while parked (face at $at):" \

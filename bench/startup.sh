@@ -19,12 +19,7 @@ build_unless_told "${1:-}" release
 popup=${PRANK_POPUP:-$root/build/release/app/prank-popup}
 
 . "$root/scripts/popup_session.sh"
-trap session_end EXIT
-probe="$session_dir/probe"
-cc -O2 -o "$probe" "$root/tests/e2e/e2e_probe.c" -lX11 -lXext
-start_own_x
-
-now_us() { echo $(($(date +%s%N) / 1000)); }
+start_probed_session
 
 run=0
 while [ "$run" -lt "$runs" ]; do

@@ -58,16 +58,10 @@ find_popup() {
 # Prints "width height" of the screen.
 screen_size() { xwininfo -root | sed -n 's/^ *-geometry \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
 
-# Prints "left top" of window $1. Once the popup has risen it stands wholly on the screen, and its
-# window then stands exactly where the popup shows.
+# Prints "left top" of window $1: for the popup, where its face shows, also while it stands partly
+# or wholly below the screen.
 window_position() {
   xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *\(-*[0-9]*\)$/\1/p' | paste -s -d ' '
-}
-
-# Prints "left top" of the popup's face, the one child of its window $1: where the popup shows,
-# also while it stands partly or wholly below the screen, where its window does not follow it.
-face_position() {
-  window_position "$(xwininfo -children -id "$1" | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -n 1)"
 }
 
 # Waits up to $2 tenths of a second for the popup's window $1 to stand fully raised.
