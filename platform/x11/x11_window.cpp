@@ -188,7 +188,9 @@ void X11Platform::ShowWindow(bool visible) {
     return;
   }
   XMapRaised(display_, window_);
-  TakeFocus();
+  // The program is disabled while a box is open, and a disabled window takes no keyboard: the box
+  // keeps it.
+  if (openBoxes_.empty()) TakeFocus();
   XFlush(display_);
 }
 
