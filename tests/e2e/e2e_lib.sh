@@ -83,6 +83,16 @@ wait_end() {
   wait "$1" || status=$?
 }
 
+# Drags with the left button from $1,$2 by $3,$4 in five steps, as a hand does.
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $(($1 + $3 * step / 5)) $(($2 + $4 * step / 5))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+
 # The colour of a screen pixel in a screenshot, as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
 
