@@ -67,8 +67,9 @@ start_wm() {
   within 100 wm_ready || fail "openbox did not start on $DISPLAY: $(cat "$work/openbox.log")"
 }
 
+# Starts the popup, under the command given (env, a preloaded library) if any.
 start_popup() {
-  "$POPUP" 2>"$work/popup.err" &
+  "$@" "$POPUP" 2>"$work/popup.err" &
   popup=$!
   children="$children $popup"
 }
