@@ -1,9 +1,10 @@
-# Sourced by the desktop tests with their arguments (POPUP PROBE WM ...): a desktop as its users have
-# it, under one of the window managers that Debian packages, in its default configuration, with a
-# bottom panel that reserves its rows as a desktop's taskbar does.
+# Sourced by the desktop tests with their arguments (POPUP PROBE WM ...): a desktop as its users
+# have it, under one of the window managers that Debian packages, in its default configuration,
+# with a bottom panel that reserves its rows as a desktop's taskbar does.
 #
 # start_desktop sets desktop_ms (how long the manager took to be ready), workarea (the work area
-# the manager reports, or "none") and panel_height (0 without the panel: DESKTOP_PANEL=0).
+# the manager reports, or "none") and panel_height (0 without the panel: DESKTOP_PANEL=0); the
+# panel's window is in $work/panel.
 . "$(dirname "$0")/e2e_lib.sh"
 
 panel_height=30
@@ -104,13 +105,13 @@ start_desktop() {
     fail "$1 did not become ready in 30 s; it wrote: $(tail -n 20 "$work/wm.log")"
   desktop_ms=$(($(now_ms) - started))
   alive "$wm" || fail "$1 ended at start: $(tail -n 20 "$work/wm.log")"
-  workarea=none
-  [ "$panel_height" -gt 0 ] || return 0
-  "$PROBE" panel "$panel_height" >"$work/panel" 2>"$work/panel.err" &
-  children="$children $!"
-  within 100 has_line "$work/panel" || fail "the panel was not mapped under $1"
-  within 100 workarea_shrunk ||
-    fail "the work area under $1 ends at $(workarea_bottom), not above the panel"
+  if [ "$panel_height" -gt 0 ]; then
+    "$PROBE" panel "$panel_height" >"$work/panel" 2>"$work/panel.err" &
+    children="$children $!"
+    within 100 has_line "$work/panel" || fail "the panel was not mapped under $1"
+    within 100 workarea_shrunk ||
+      fail "the work area under $1 ends at $(workarea_bottom), not above the panel"
+  fi
   workarea=$(xprop -root -notype _NET_WORKAREA | sed -n 's/^_NET_WORKAREA = //p' | cut -d, -f1-4)
   [ -n "$workarea" ] || workarea=none
 }
@@ -125,9 +126,12 @@ screen_still() {
     compare -metric AE "$work/still.before.png" "$work/still.png" null: 2>/dev/null
 }
 
-# Waits up to 10 s for the screen to stand still and leaves its picture in file $1.
+# Waits up to 10 s for the screen to stand still and leaves its picture in file $1; fails if it
+# did not, leaving the last picture.
 screenshot_still() {
   rm -f "$work/still.png" "$work/still.before.png"
-  within 100 screen_still || fail "the screen under $WM did not stand still for 10 s"
+  still=0
+  within 100 screen_still || still=1
   cp "$work/still.png" "$1"
+  return $still
 }

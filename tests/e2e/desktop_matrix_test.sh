@@ -30,10 +30,13 @@ faketime=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head 
 start_x
 began=$(now_ms)
 start_desktop "$WM"
-echo "DESKTOP $desktop ready in $desktop_ms ms; work area: $workarea"
+panel=none
+[ "$panel_height" -eq 0 ] || panel="$("$PROBE" position "$(cat "$work/panel")" | tr ' ' ,)"
+echo "DESKTOP $desktop ready in $desktop_ms ms; work area: $workarea; panel at: $panel"
 left=$((screen_width - 270))
 raised=$((screen_height - 200))
-screenshot_still "$work/empty.png"
+screenshot_still "$work/empty.png" ||
+  fail "the empty desktop under $WM did not stand still for 10 s"
 
 # Every clock the program reads is shifted by the offset in this file (libfaketime), so that its
 # hold of 16 minutes 40 seconds ends when the test says. The sanitizers' runtime comes second to it.
@@ -83,19 +86,22 @@ read -r frame_x frame_y frame_w frame_h frame_b <<EOF_TOP
 $("$PROBE" toplevel "$win")
 EOF_TOP
 extents=$(xprop -id "$win" -notype _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS = //p')
-frame="the window among the root's children: ${frame_w}x${frame_h}+$frame_x+$frame_y border $frame_b"
+frame="the window among the root's children: ${frame_w}x${frame_h}+$frame_x+$frame_y"
+frame="$frame border $frame_b"
 frame="$frame; _NET_FRAME_EXTENTS: ${extents:-none}"
 framed=0
 [ "$frame_w $frame_h $frame_b" = "254 173 0" ] || framed=1
 [ -z "$extents" ] || [ "$extents" = "0, 0, 0, 0" ] || framed=1
 if [ "$rose" = 1 ]; then
   # The 16-pixel band around its place, inside the screen.
-  screenshot_still "$work/risen.png"
-  band_x=$((left - 16)) band_y=$((raised - 16)) band_w=$((254 + 32))
-  band_h=$((screen_height - band_y))
-  around=$(($(differ "$work/empty.png" "$work/risen.png" $band_w $band_h $band_x $band_y) - \
-    $(differ "$work/empty.png" "$work/risen.png" 254 $((screen_height - raised)) "$left" "$raised")))
-  frame="$frame; $around pixels changed in the 16 pixels around it"
+  moving=""
+  screenshot_still "$work/risen.png" || moving=" (the screen kept changing for 10 s)"
+  band=$(differ "$work/empty.png" "$work/risen.png" $((254 + 32)) $((screen_height - raised + 16)) \
+    $((left - 16)) $((raised - 16)))
+  inside=$(differ "$work/empty.png" "$work/risen.png" 254 $((screen_height - raised)) \
+    "$left" "$raised")
+  around=$((band - inside))
+  frame="$frame; $around pixels changed in the 16 pixels around it$moving"
   [ "$around" -eq 0 ] || framed=1
 fi
 if [ "$framed" = 0 ]; then check frame PASS "$frame"; else check frame FAIL "$frame"; fi
@@ -104,15 +110,17 @@ if [ "$framed" = 0 ]; then check frame PASS "$frame"; else check frame FAIL "$fr
 echo +1000 >"$clock"
 xdotool mousemove $((left + 40)) $((raised + 155))
 if within 100 stands_at "$left $screen_height"; then
-  screenshot_still "$work/parked.png"
+  moving=""
+  screenshot_still "$work/parked.png" || moving=" (the screen kept changing for 10 s)"
   shown=$(differ "$work/empty.png" "$work/parked.png" "$screen_width" "$screen_height" 0 0)
-  if [ "$shown" -eq 0 ]; then
+  if [ "$shown" -eq 0 ] && [ -z "$moving" ]; then
     check park PASS "fell to top $screen_height; 0 pixels differ from the empty desktop"
   else
     # Where they lie: the bounding box of the pixels that differ.
     box=$(convert "$work/empty.png" "$work/parked.png" -compose difference -composite \
       -threshold 0 -trim -format '%wx%h%O' info: 2>/dev/null || true)
-    check park FAIL "fell to top $screen_height; $shown pixels differ from the empty desktop, within $box"
+    check park FAIL \
+      "fell to top $screen_height; $shown pixels differ from the empty desktop, within $box$moving"
   fi
 else
   check park FAIL "did not fall to top $screen_height within 10 s: it stands at $(at)"
@@ -137,7 +145,10 @@ else
 fi
 end_popup
 
-# Run 3: the keyboard focus once it shows, then Alt+F4.
+# Run 3: the keyboard focus once it shows; Alt+F4 once it holds, as a user who has seen it would
+# press it (or after 15 s, where it never holds).
+"$PROBE" follow 15000 "$raised" 300 >"$work/moves" &
+follower=$!
 run_popup
 win=$("$PROBE" find 10000) || fail "no popup window under $WM"
 if within 100 "$PROBE" focus "$win"; then
@@ -145,6 +156,7 @@ if within 100 "$PROBE" focus "$win"; then
 else
   check focus FAIL "the keyboard focus is on $("$PROBE" focus "$win"), not on the popup's $win"
 fi
+wait "$follower" || true
 xdotool key alt+F4
 if within 100 gone "$popup"; then
   status=0

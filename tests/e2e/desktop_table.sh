@@ -15,16 +15,18 @@ for panel in 1 0; do
   for wm in ${DESKTOPS:-openbox xfwm4 metacity marco mutter icewm awesome i3 fvwm}; do
     DESKTOP_PANEL=$panel sh "$here/desktop_matrix_test.sh" "$build/app/prank-popup" \
       "$build/tests/e2e/e2e_probe" "$wm" >"$out/run" 2>&1 || true
-    # A desktop that could not be set up has no checks: its row says why.
+    # A run that stopped short (a desktop that could not be set up, a screen that never stood
+    # still) says why in a column of its own.
     name=$wm
     [ "$panel" = 1 ] || name="$wm-nopanel"
-    grep -q '^CHECK ' "$out/run" ||
-      echo "CHECK $name setup FAIL $(grep '^FAIL' "$out/run" | head -n 1)" >>"$out/run"
+    grep -q '^RUN ' "$out/run" ||
+      echo "CHECK $name stopped FAIL $(grep '^FAIL' "$out/run" | head -n 1)" >>"$out/run"
     cat "$out/run" >>"$out/all"
   done
 done
 
 awk '
+  function or_dash(key, table) { return key in table ? table[key] : "-" }
   $1 == "DESKTOP" { ready[$2] = $5 }
   $1 == "RUN" { took[$2] = $4 }
   $1 == "CHECK" {
@@ -39,8 +41,8 @@ awk '
     print line " start-up ms | run ms |"; print rule "---|---|"
     for (r = 1; r <= nrows; r++) {
       line = "| " rows[r] " |"
-      for (c = 1; c <= ncols; c++) line = line " " ((rows[r], cols[c]) in cell ? cell[rows[r], cols[c]] : "-") " |"
-      print line " " (rows[r] in ready ? ready[rows[r]] : "-") " | " (rows[r] in took ? took[rows[r]] : "-") " |"
+      for (c = 1; c <= ncols; c++) line = line " " or_dash(rows[r] SUBSEP cols[c], cell) " |"
+      print line " " or_dash(rows[r], ready) " | " or_dash(rows[r], took) " |"
     }
     if (failures != "") printf "\n%s", failures
   }' "$out/all"
