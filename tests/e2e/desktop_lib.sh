@@ -11,7 +11,8 @@ panel_height=30
 [ "${DESKTOP_PANEL:-1}" = 1 ] || panel_height=0
 
 # Every manager keeps its settings, caches and runtime files in the test's folder, never in the
-# user's; the GNOME ones read their settings' defaults and write none.
+# user's; those that read GSettings (metacity, marco, mutter) get its defaults and write nothing,
+# and none starts the accessibility bus.
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 mkdir -p "$HOME" "$XDG_DATA_HOME"
@@ -19,8 +20,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# A session bus of the test's own, as every desktop has one: mutter needs it, xfwm4 reads its
-# settings through it.
+# A session bus of the test's own, as every desktop has one: mutter and xfwm4 talk to theirs.
 start_bus() {
   dbus-daemon --session --nofork --address="unix:path=$work/bus" --print-address=3 \
     3>"$work/bus.address" 2>"$work/bus.log" &
