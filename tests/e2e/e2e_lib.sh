@@ -20,6 +20,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A test killed by a signal still ends its server, manager and session bus.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() {
   echo "FAIL ($WM): $*" >&2
