@@ -11,9 +11,14 @@ packages="
   clang libclang-rt-14-dev valgrind strace
   mingw-w64 g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 fonts-wine
 "
-# The benchmarks: faketime moves the program's clock past the hold (bench/park_idle.sh); strace,
+# The benchmarks and the desktop tests: faketime moves the program's clock past the hold
+# (bench/park_idle.sh, tests/e2e/desktop_matrix_test.sh); strace,
 # above for the tests, also times the moves of the rise (bench/rise_ticks.sh).
 packages="$packages faketime"
+# The desktops of the end-to-end tests: their window managers, a session bus, and the MATE settings
+# that marco reads at start.
+packages="$packages xfwm4 metacity marco mate-settings-daemon-common mutter icewm awesome i3-wm fvwm
+  dbus-daemon"
 
 missing=""
 for p in $packages; do

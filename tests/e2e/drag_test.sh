@@ -14,12 +14,7 @@ win=$("$PROBE" find 10000) || fail "no popup window"
 sleep 0.3 # into the hold, so that no step of the rise moves it meanwhile
 
 # The bottom band left of the view link belongs to the window itself.
-xdotool mousemove $((left + 40)) $((raised + 155)) mousedown 1
-for step in 1 2 3 4 5; do
-  xdotool mousemove $((left + 40 - step * 30)) $((raised + 155 - step * 20))
-  sleep 0.05
-done
-xdotool mouseup 1
+drag $((left + 40)) $((raised + 155)) -150 -100
 sleep 0.3
 
 read -r x y <<EOF_AT

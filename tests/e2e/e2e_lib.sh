@@ -20,6 +20,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A test killed by a signal still ends its server, manager and session bus.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() {
   echo "FAIL ($WM): $*" >&2
@@ -67,8 +71,9 @@ start_wm() {
   within 100 wm_ready || fail "openbox did not start on $DISPLAY: $(cat "$work/openbox.log")"
 }
 
+# Starts the popup, under the command given (env, a preloaded library) if any.
 start_popup() {
-  "$POPUP" 2>"$work/popup.err" &
+  "$@" "$POPUP" 2>"$work/popup.err" &
   popup=$!
   children="$children $popup"
 }
@@ -81,6 +86,16 @@ wait_end() {
   within "$2" gone "$1" || fail "process $1 still runs after $(($2 / 10)) s"
   status=0
   wait "$1" || status=$?
+}
+
+# Drags with the left button from $1,$2 by $3,$4 in five steps, as a hand does.
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $(($1 + $3 * step / 5)) $(($2 + $4 * step / 5))
+    sleep 0.05
+  done
+  xdotool mouseup 1
 }
 
 # The colour of a screen pixel in a screenshot, as RRGGBB.

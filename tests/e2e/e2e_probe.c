@@ -239,6 +239,62 @@ static void SendClientMessage(Display* d, Window to, long mask, Window about, co
   XSync(d, False);
 }
 
+/* A desktop's bottom panel: a dock window across the whole width of the screen, `height` pixels
+   tall, that reserves its rows with the struts the managers read, so that they shrink the work
+   area as a real panel makes them do. Prints its window once the server has mapped it and stays
+   until killed. */
+static _Noreturn void Panel(Display* d, int height) {
+  const int screen = DefaultScreen(d);
+  const int width = DisplayWidth(d, screen), top = DisplayHeight(d, screen) - height;
+  XSetWindowAttributes a;
+  a.background_pixel = 0x2e8b57; /* sea green: no part of the popup or of a manager's look */
+  a.event_mask = StructureNotifyMask;
+  Window w =
+      XCreateWindow(d, DefaultRootWindow(d), 0, top, (unsigned)width, (unsigned)height, 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
+  XSizeHints* size = XAllocSizeHints();
+  size->flags = USPosition | USSize | PMinSize | PMaxSize;
+  size->x = 0;
+  size->y = top;
+  size->width = size->min_width = size->max_width = width;
+  size->height = size->min_height = size->max_height = height;
+  XClassHint class_hint = {"e2e-panel", "E2ePanel"};
+  XmbSetWMProperties(d, w, "e2e panel", NULL, NULL, 0, size, NULL, &class_hint);
+  XFree(size);
+  Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  (unsigned char*)&dock, 1);
+  /* left, right, top, bottom; then the start and end of each: the bottom rows along every column */
+  long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1};
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  (unsigned char*)strut, 4);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, (unsigned char*)strut, 12);
+  long all_desktops = 0xFFFFFFFF;
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32, PropModeReplace,
+                  (unsigned char*)&all_desktops, 1);
+  XMapWindow(d, w);
+  /* A manager that places the dock where it likes (awesome puts it at the top) is asked, as panels
+     do, for the panel's own place again; a few times, so as not to fight one that refuses. */
+  for (int mapped = 0, asked = 0;;) {
+    XEvent e;
+    XNextEvent(d, &e); /* a lost server ends the program through Xlib's I/O error handler */
+    if (e.type == MapNotify && e.xmap.window == w && !mapped) {
+      mapped = 1;
+      printf("%lu\n", w);
+      fflush(stdout);
+    }
+    int x, y;
+    Window child;
+    if (e.type == ConfigureNotify && asked < 5 &&
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child) &&
+        (x != 0 || y != top)) {
+      ++asked;
+      XMoveWindow(d, w, 0, top);
+    }
+  }
+}
+
 static int Usage(void) {
   fputs(
       "usage: e2e_probe find TIMEOUT_MS | watch TIMEOUT_MS TARGET_TOP | screen |\n"
@@ -246,7 +302,8 @@ static int Usage(void) {
       "       box TIMEOUT_MS | boxes | nobox TIMEOUT_MS |\n"
       "       toplevel WINDOW | visible WINDOW | shape WINDOW | position WINDOW |\n"
       "       viewable WINDOW |\n"
-      "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW\n",
+      "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW |\n"
+      "       panel HEIGHT | owner SELECTION | focus WINDOW\n",
       stderr);
   return 2;
 }
@@ -327,6 +384,13 @@ int main(int argc, char** argv) {
     if (!w) return 1;
     return Follow(d, w, end, atoi(argv[3]), atol(argv[4]));
   }
+  if (strcmp(verb, "panel") == 0 && argc == 3) Panel(d, atoi(argv[2]));
+  /* Succeeds while a client owns the selection, such as a compositing manager's _NET_WM_CM_S0. */
+  if (strcmp(verb, "owner") == 0 && argc == 3) {
+    Window owner = XGetSelectionOwner(d, XInternAtom(d, argv[2], False));
+    printf("%lu\n", owner);
+    return owner != None ? 0 : 1;
+  }
   if (argc != 3) return Usage();
   Window w = (Window)strtoul(argv[2], NULL, 0);
   /* The window that stands for the popup among the root's children: a frame, or itself. */
@@ -345,6 +409,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (strcmp(verb, "visible") == 0) return PrintVisible(d, w);
+  /* Prints the window with the keyboard focus; succeeds when that is the popup's window or one in
+     it. */
+  if (strcmp(verb, "focus") == 0) {
+    Window focus, r, parent, *children;
+    unsigned int n;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    printf("%lu\n", focus);
+    for (Window f = focus; f != None && f != PointerRoot && f != root; f = parent) {
+      if (f == w) return 0;
+      if (!XQueryTree(d, f, &r, &parent, &children, &n)) break;
+      if (children) XFree(children);
+    }
+    return 1;
+  }
   if (strcmp(verb, "shape") == 0) return PrintShape(d, w);
   if (strcmp(verb, "position") == 0) { /* where the popup's face stands */
     int x, y;
