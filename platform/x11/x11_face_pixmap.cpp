@@ -1,6 +1,7 @@
 #include "platform/x11/x11_face_pixmap.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,17 +23,21 @@ unsigned long Channel(unsigned int value, unsigned long mask) {
 
 }  // namespace
 
-FacePixmap::FacePixmap(Display* display, Drawable sameScreen, int width, int height, Pixel fill)
+FacePixmap::FacePixmap(Display* display, Drawable sameScreen, int width, int height, Pixel fill,
+                       Visual* visual, int depth)
     : display_(display) {
   const int screen = DefaultScreen(display);
-  const auto depth = static_cast<unsigned int>(DefaultDepth(display, screen));
-  image_ = XCreateImage(display, DefaultVisual(display, screen), depth, ZPixmap, 0, nullptr,
+  if (!visual) {
+    visual = DefaultVisual(display, screen);
+    depth = DefaultDepth(display, screen);
+  }
+  image_ = XCreateImage(display, visual, static_cast<unsigned int>(depth), ZPixmap, 0, nullptr,
                         static_cast<unsigned int>(width), static_cast<unsigned int>(height), 32, 0);
   // XDestroyImage frees the data with free().
   image_->data = static_cast<char*>(std::calloc(
       static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(height), 1));
   pixmap_ = XCreatePixmap(display, sameScreen, static_cast<unsigned int>(width),
-                          static_cast<unsigned int>(height), depth);
+                          static_cast<unsigned int>(height), static_cast<unsigned int>(depth));
   gc_ = XCreateGC(display, pixmap_, 0, nullptr);
   Update(Bitmap(width, height, fill), Bounds());
 }
@@ -49,19 +54,27 @@ bool FacePixmap::SameLayoutAsPixels() const {
          image_->red_mask == 0xFF0000 && image_->green_mask == 0xFF00 && image_->blue_mask == 0xFF;
 }
 
+unsigned long FacePixmap::AlphaBits() const {
+  if (image_->depth != 32) return 0;
+  return ~(image_->red_mask | image_->green_mask | image_->blue_mask) & 0xFFFFFFFFul;
+}
+
 void FacePixmap::Update(const Bitmap& face, const Rect& area) {
-  if (SameLayoutAsPixels()) {  // the usual 24-bit TrueColor display: rows copy as they are
+  const unsigned long alpha = AlphaBits();
+  if (SameLayoutAsPixels()) {  // the usual TrueColor display: rows copy as they are
+    const auto opaque = static_cast<std::uint32_t>(alpha);
     for (int y = area.y; y < area.Bottom(); ++y) {
-      char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
-      std::memcpy(row + static_cast<std::ptrdiff_t>(area.x) * 4, face.Row(y) + area.x,
-                  static_cast<std::size_t>(area.width) * 4);
+      auto* row = reinterpret_cast<std::uint32_t*>(image_->data + static_cast<std::ptrdiff_t>(y) *
+                                                                      image_->bytes_per_line);
+      const Pixel* from = face.Row(y) + area.x;
+      for (int x = 0; x < area.width; ++x) row[area.x + x] = from[x] | opaque;
     }
   } else {
     for (int y = area.y; y < area.Bottom(); ++y) {
       for (int x = area.x; x < area.Right(); ++x) {
         const Pixel p = face.At(x, y);
         XPutPixel(image_, x, y,
-                  Channel((p >> 16) & 0xFF, image_->red_mask) |
+                  alpha | Channel((p >> 16) & 0xFF, image_->red_mask) |
                       Channel((p >> 8) & 0xFF, image_->green_mask) |
                       Channel(p & 0xFF, image_->blue_mask));
       }

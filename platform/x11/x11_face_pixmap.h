@@ -12,7 +12,10 @@ namespace prank {
 // exposure, a move inside the parent) at once and without asking the program.
 class FacePixmap {
  public:
-  FacePixmap(Display* display, Drawable sameScreen, int width, int height, Pixel fill);
+  // Of the screen's default visual, or of `visual` (with its `depth`) when given: with an alpha
+  // channel, every pixel is stored opaque.
+  FacePixmap(Display* display, Drawable sameScreen, int width, int height, Pixel fill,
+             Visual* visual = nullptr, int depth = 0);
   ~FacePixmap();
   FacePixmap(const FacePixmap&) = delete;
   FacePixmap& operator=(const FacePixmap&) = delete;
@@ -25,6 +28,7 @@ class FacePixmap {
 
  private:
   bool SameLayoutAsPixels() const;
+  unsigned long AlphaBits() const;
 
   Display* display_;
   XImage* image_;  // the conversion buffer, the pixmap's size

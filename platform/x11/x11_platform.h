@@ -158,6 +158,7 @@ class X11Platform final : public Platform, private InputSource {
   bool pressedOutside_ = false;  // a button went down elsewhere while the window had the focus
 
   std::unique_ptr<FacePixmap> face_;
+  Colormap colormap_ = 0;  // of the window's visual, when it is not the default one
   ::Cursor arrowCursor_ = 0;
   ::Cursor handCursor_ = 0;
   CursorShape cursor_ = CursorShape::Arrow;

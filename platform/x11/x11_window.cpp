@@ -39,19 +39,34 @@ bool X11Platform::CreateWindow(int width, int height, WindowHandler& handler) {
   writtenRoot_ = start;
   writtenScreen_ = screen;
 
-  face_ = std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, FaceColour);
+  // A visual with an alpha channel where the server has one: compositing managers draw no shadow
+  // round such a window, and a shadow would show above the screen's edge while the popup is below
+  // it. The face itself is opaque; the outline cuts the window's shape.
+  XVisualInfo argb{};
+  const bool hasArgb =
+      XMatchVisualInfo(display_, DefaultScreen(display_), 32, TrueColor, &argb) != 0;
+  face_ = hasArgb ? std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, FaceColour,
+                                                 argb.visual, argb.depth)
+                  : std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, FaceColour);
   arrowCursor_ = XCreateFontCursor(display_, XC_left_ptr);
   handCursor_ = XCreateFontCursor(display_, XC_hand2);
   XSetWindowAttributes attributes{};
+  unsigned long valueMask = CWOverrideRedirect | CWBackPixmap | CWCursor | CWEventMask;
+  if (hasArgb) {
+    colormap_ = XCreateColormap(display_, root_, argb.visual, AllocNone);
+    attributes.colormap = colormap_;
+    attributes.border_pixel = 0;
+    valueMask |= CWColormap | CWBorderPixel;
+  }
   attributes.override_redirect = True;
   attributes.background_pixmap = face_->Id();
   attributes.cursor = arrowCursor_;
   attributes.event_mask = StructureNotifyMask | FocusChangeMask | KeyPressMask | PointerMotionMask |
                           ButtonPressMask | ButtonReleaseMask;
-  window_ = XCreateWindow(display_, root_, start.x, start.y, static_cast<unsigned int>(shown.x),
-                          static_cast<unsigned int>(shown.y), 0, CopyFromParent, InputOutput,
-                          CopyFromParent,
-                          CWOverrideRedirect | CWBackPixmap | CWCursor | CWEventMask, &attributes);
+  window_ =
+      XCreateWindow(display_, root_, start.x, start.y, static_cast<unsigned int>(shown.x),
+                    static_cast<unsigned int>(shown.y), 0, hasArgb ? argb.depth : CopyFromParent,
+                    InputOutput, hasArgb ? argb.visual : CopyFromParent, valueMask, &attributes);
   if (!window_) {
     ReleaseWindowResources();
     return false;
@@ -107,6 +122,8 @@ void X11Platform::DestroyWindow() {
 
 void X11Platform::ReleaseWindowResources() {
   face_.reset();
+  if (colormap_) XFreeColormap(display_, colormap_);
+  colormap_ = 0;
   if (arrowCursor_) XFreeCursor(display_, arrowCursor_);
   if (handCursor_) XFreeCursor(display_, handCursor_);
   arrowCursor_ = handCursor_ = 0;

@@ -62,8 +62,14 @@ end_popup() {
 at() { "$PROBE" position "$win"; }
 stands_at() { [ "$(at)" = "$1" ]; }
 
-# How many pixels differ between two screenshots within the rectangle $3 x $4 at $5,$6.
-differ() { compare -metric AE -extract "$3x$4+$5+$6" "$1" "$2" null: 2>&1 || true; }
+# How many pixels differ between two screenshots within the rectangle $3 x $4 at $5,$6. mutter
+# paints its background, a gradient, dithered afresh wherever it repaints: a pixel may then differ
+# by one level of 255 in a channel from the same background painted before. Under mutter only such
+# a difference does not count; anything the popup left, a shadow's faint edge included, differs by
+# more.
+fuzz=0
+[ "$WM" != mutter ] || fuzz=0.5%
+differ() { compare -metric AE -fuzz "$fuzz" -extract "$3x$4+$5+$6" "$1" "$2" null: 2>&1 || true; }
 
 # Run 1: the rise, the frame, the park.
 "$PROBE" follow 15000 "$raised" 1000 >"$work/moves" &
