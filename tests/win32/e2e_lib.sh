@@ -1,0 +1,84 @@
+# Helpers of the end-to-end tests of prank-popup.exe under Wine, on the X display the tests run
+# on. Sourced, with `work` set to a scratch folder.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Polls `condition` (a shell command) every 0.1 s for up to `seconds`.
+wait_for() {
+  seconds=$1
+  shift
+  tries=$((seconds * 10))
+  while [ "$tries" -gt 0 ]; do
+    if eval "$@"; then return 0; fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# "x y" of the popup's X window: the program's only window of its size.
+popup_position() {
+  xwininfo -root -tree | sed -n 's/.*"prank-popup[^"]*\.exe")  254x173+\(-*[0-9]*\)+\(-*[0-9]*\) .*/\1 \2/p' |
+    head -n 1
+}
+
+# The red, green and blue values of the pixels of picture $1 at the points $2, $3, ...
+# (each "x,y"), one "r,g,b" per line.
+pixels() {
+  picture=$1
+  shift
+  format=
+  for point in "$@"; do
+    at="p{$point}"
+    format="$format%[fx:round(255*$at.r)],%[fx:round(255*$at.g)],%[fx:round(255*$at.b)]\n"
+  done
+  convert "$picture" -format "$format" info:
+}
+
+# Sets `width` and `height` to the screen's size.
+read_screen_size() {
+  [ -n "${DISPLAY:-}" ] || fail "no X display: run the tests inside xvfb-run (scripts/test.sh does)"
+  size=$(xwininfo -root | sed -n 's/.*-geometry \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p')
+  width=${size% *}
+  height=${size#* }
+}
+
+box_shown() { xdotool search --onlyvisible --name '^信息：$' >/dev/null 2>&1; }
+
+# Starts `exe` under Wine with its output in $work/popup.log; `pid` is its process.
+start_popup() {
+  exe=$1
+  wine "$exe" </dev/null >"$work/popup.log" 2>&1 &
+  pid=$!
+}
+
+# Sets `left` and `top` to where the popup stands once it is on the screen and still rising, at
+# least 50 pixels short of where the rise ends (`height` - 200).
+wait_until_rising() {
+  rising() {
+    set -- $(popup_position)
+    [ $# -eq 2 ] && [ "$2" -lt "$((height - 10))" ] && [ "$2" -gt "$((height - 150))" ] &&
+      left=$1 && top=$2
+  }
+  # Wine's start, then some 1.5 s of rise: polled often, as the popup moves 10 pixels in 70 ms.
+  tries=600
+  while [ "$tries" -gt 0 ]; do
+    rising && return 0
+    sleep 0.02
+    tries=$((tries - 1))
+  done
+  fail "the popup was never seen rising (it stands at: $(popup_position))"
+}
+
+# Closes the program as the system would and checks it ended with exit code 0.
+close_popup() {
+  wine taskkill /im "$(basename "$1")" >/dev/null 2>&1 || fail "taskkill found no program to close"
+  wait_for 15 '! kill -0 "$pid" 2>/dev/null' || fail "the program did not end on a close request"
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+}
