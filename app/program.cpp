@@ -1,9 +1,9 @@
 #include "app/program.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/timer.h"
+#include "platform/start_failure.h"
 #include "texts/executable_path.h"
 
 namespace prank {
@@ -20,7 +20,7 @@ int Program::Run(AppWindow& window) {
 
   window_ = &window;
   if (!window.Create()) {
-    std::fputs("prank-popup: the popup window could not be created\n", stderr);
+    ReportStartFailure("the popup window could not be created");
     return 1;
   }
   window.OnCreated();

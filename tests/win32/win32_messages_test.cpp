@@ -9,6 +9,7 @@
 namespace prank {
 namespace {
 
+using testing::OpenBox;
 using testing::Win32Test;
 
 TEST_F(Win32Test, PostedMessagesComeFirstThenTheQuitRequestWhichPeekingLeavesThenTicks) {
@@ -191,23 +192,6 @@ TEST_F(Win32Test, TheMessageBoxKeepsDispatchingTicksAndEndsAtAQuitRequestThatSta
   ASSERT_TRUE(platform_->PeekMessage(m));
   EXPECT_EQ(m.type, MessageType::Quit);
   EXPECT_EQ(m.code, 7);
-}
-
-// The open box of this thread: a visible window of the dialog class.
-HWND OpenBox() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        if (!IsWindowVisible(window) ||
-            GetClassLongPtrW(window, GCW_ATOM) != reinterpret_cast<ULONG_PTR>(WC_DIALOG)) {
-          return TRUE;
-        }
-        *reinterpret_cast<HWND*>(data) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 TEST_F(Win32Test, AnOpenBoxTakesItsKeysFromALoopThatAHandlerRunsInsideTheBoxsOwn) {
