@@ -9,6 +9,7 @@
 #include "tools/stamp/arguments.h"
 #include "tools/stamp/stamp_copy.h"
 #include "tools/stamp/stamp_texts.h"
+#include "tools/stamp/system_files.h"
 #include "tools/stamp/utf8_path.h"
 
 namespace prank {
@@ -17,7 +18,7 @@ namespace {
 enum ExitCode { kSuccess = 0, kRefused = 1, kWrongUsage = 2 };
 
 void PrintError(const std::string& message) {
-  std::fprintf(stderr, "prank-stamp: %s\n", message.c_str());
+  WriteUtf8(stderr, "prank-stamp: " + message + "\n");
 }
 
 // The texts exactly as the popup reads them, through the popup's own reader, shown in UTF-8.
@@ -32,7 +33,7 @@ int Show(const ShowCommand& command) {
     const char* name = which == AppendedText::Title  ? "title"
                        : which == AppendedText::Body ? "body"
                                                      : "signature";
-    std::printf("%s: %s\n", name, GbkToUtf8(gbk).c_str());
+    WriteUtf8(stdout, std::string(name) + ": " + GbkToUtf8(gbk) + "\n");
   });
   return kSuccess;
 }

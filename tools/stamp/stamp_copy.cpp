@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "tools/stamp/system_files.h"
 #include "tools/stamp/utf8_path.h"
 
 namespace prank {
@@ -46,9 +47,7 @@ class TemporaryFile {
       name += Named(target.filename());
       name += suffix;
       path_.replace_filename(PathFromUtf8(name));
-      // "x": created here or not at all, so another file of that name is never overwritten.
-      // A narrow name is UTF-8 to the system too: the executable says so in its manifest.
-      file_ = std::fopen(Named(path_).c_str(), "wbx");
+      file_ = CreateNewFile(path_);
       if (!file_ && errno != EEXIST) break;
     }
     if (!file_) {
