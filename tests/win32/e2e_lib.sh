@@ -41,17 +41,16 @@ pixels() {
 # Sets `width` and `height` to the screen's size.
 read_screen_size() {
   [ -n "${DISPLAY:-}" ] || fail "no X display: run the tests inside xvfb-run (scripts/test.sh does)"
-  size=$(xwininfo -root | sed -n 's/.*-geometry \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p')
-  width=${size% *}
-  height=${size#* }
+  screen_size=$(xwininfo -root | sed -n 's/.*-geometry \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p')
+  width=${screen_size% *}
+  height=${screen_size#* }
 }
 
 box_shown() { xdotool search --onlyvisible --name '^信息：$' >/dev/null 2>&1; }
 
-# Starts `exe` under Wine with its output in $work/popup.log; `pid` is its process.
+# Starts the program $1 under Wine with its output in $work/popup.log; `pid` is its process.
 start_popup() {
-  exe=$1
-  wine "$exe" </dev/null >"$work/popup.log" 2>&1 &
+  wine "$1" </dev/null >"$work/popup.log" 2>&1 &
   pid=$!
 }
 
@@ -73,7 +72,7 @@ wait_until_rising() {
   fail "the popup was never seen rising (it stands at: $(popup_position))"
 }
 
-# Closes the program as the system would and checks it ended with exit code 0.
+# Closes the program $1 as the system would and checks that it ended with exit code 0.
 close_popup() {
   wine taskkill /im "$(basename "$1")" >/dev/null 2>&1 || fail "taskkill found no program to close"
   wait_for 15 '! kill -0 "$pid" 2>/dev/null' || fail "the program did not end on a close request"
