@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/timer.h"
-#include "platform/start_failure.h"
 #include "texts/executable_path.h"
 
 namespace prank {
@@ -20,7 +19,7 @@ int Program::Run(AppWindow& window) {
 
   window_ = &window;
   if (!window.Create()) {
-    ReportStartFailure("the popup window could not be created");
+    platform_.ReportStartFailure("the popup window could not be created");
     return 1;
   }
   window.OnCreated();
