@@ -54,22 +54,30 @@ start_popup() {
   pid=$!
 }
 
-# Sets `left` and `top` to where the popup stands once it is on the screen and still rising, at
-# least 50 pixels short of where the rise ends (`height` - 200).
+# Sets `left` and `top` to where the popup stands while it rises, once its row $1 is on the
+# screen and while it still has more than 70 pixels, seven steps, to go before it stops at
+# `height` - 200.
 wait_until_rising() {
-  rising() {
+  row=$1
+  # Wine's start, up to a minute on a busy machine, then some 1.5 s of rise: polled often, as
+  # the popup moves 10 pixels in 70 ms.
+  deadline=$(($(date +%s) + 60))
+  while [ "$(date +%s)" -le "$deadline" ]; do
     set -- $(popup_position)
-    [ $# -eq 2 ] && [ "$2" -lt "$((height - 10))" ] && [ "$2" -gt "$((height - 150))" ] &&
-      left=$1 && top=$2
-  }
-  # Wine's start, then some 1.5 s of rise: polled often, as the popup moves 10 pixels in 70 ms.
-  tries=600
-  while [ "$tries" -gt 0 ]; do
-    rising && return 0
+    if [ $# -eq 2 ]; then
+      if [ "$(($2 + row))" -lt "$((height - 2))" ] && [ "$2" -gt "$((height - 130))" ]; then
+        left=$1
+        top=$2
+        return 0
+      fi
+      # (Before the creation step places it, the hidden window stands at the screen's centre.)
+      [ "$1" -eq "$((width - 270))" ] && [ "$2" -le "$((height - 130))" ] &&
+        fail "the popup rose past the point to be caught at before it was seen: the machine is too busy"
+    fi
     sleep 0.02
-    tries=$((tries - 1))
   done
-  fail "the popup was never seen rising (it stands at: $(popup_position))"
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before it rose: $(tail -n 5 "$work/popup.log")"
+  fail "the popup was never seen rising with its row $row on the screen (it stands at: $(popup_position))"
 }
 
 # Closes the program $1 as the system would and checks that it ended with exit code 0.

@@ -51,7 +51,7 @@ for key in Return Escape; do
   else
     start_popup "$popup"
   fi
-  wait_until_rising
+  wait_until_rising 46
   # The body's top row: the popup rises under a fixed point, so the point stays on the body for
   # its 74 rows, seven steps of the rise, while the press is on its way.
   xdotool mousemove "$((left + 100))" "$((top + 46))" click 1
@@ -73,7 +73,7 @@ done
 
 # ---- A drag started during the rise, through the start of the hold.
 start_popup "$popup"
-wait_until_rising
+wait_until_rising 30
 press_x=$((left + 5))
 press_y=$((top + 30)) # the left margin, beside the body's box
 xdotool mousemove "$press_x" "$press_y" mousedown 1
@@ -103,9 +103,10 @@ sleep 0.5
 set -- $(popup_position)
 [ "$1" = "$dropped_left" ] || fail "the drag ended with the popup at x $1, not at $dropped_left"
 dropped_top=$2
-# The pointer only went sideways: the popup kept the height at which the press found it.
-[ "$dropped_top" -le "$top" ] && [ "$dropped_top" -ge "$((top - 40))" ] ||
-  fail "the drag left the popup at y $dropped_top; the press found it at y $top or a few steps higher"
+# The pointer only went sideways: the popup kept the height at which the press found it, still
+# rising, so at or above where it was seen and short of where the rise ends.
+[ "$dropped_top" -le "$top" ] && [ "$dropped_top" -gt "$final_top" ] ||
+  fail "the drag left the popup at y $dropped_top; the press found it between y $top and $final_top"
 xdotool mousemove "$((x - 60))" "$((press_y + 60))"
 sleep 1
 [ "$(popup_position)" = "$dropped_left $dropped_top" ] ||
