@@ -22,15 +22,23 @@ make_prefix() {
     cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   fi
   wineserver -w
-  touch "$WINEPREFIX/.prank-popup-ready"
+  echo "$recipe" >"$WINEPREFIX/.prank-popup-ready"
 }
 
-if [ ! -f "$prefix/.prank-popup-ready" ]; then
+# Which way of making the prefix made it: a prefix made another way is made again. (Version 1
+# linked a Chinese font to Tahoma, which hid the texts' want of Chinese glyphs.)
+recipe=2
+ready() { [ "$(cat "$prefix/.prank-popup-ready" 2>/dev/null)" = "$recipe" ]; }
+if ! ready; then
   mkdir -p "$(dirname "$prefix")"
   # Tests start in parallel; the first makes the prefix, the others wait for it.
   exec 9>"$prefix.lock"
   flock 9
-  [ -f "$prefix/.prank-popup-ready" ] || make_prefix
+  if ! ready; then
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+    make_prefix
+  fi
   exec 9>&-
 fi
 [ $# -gt 0 ] || exit 0
