@@ -1,7 +1,7 @@
-#include <cstdio>
 #include <string>
 
 #include "platform/native_platform.h"
+#include "platform/start_failure.h"
 #include "popup/popup_program.h"
 
 // The composition root: the backend this executable was built with, and the popup on it.
@@ -9,7 +9,7 @@ int main() {
   std::string error;
   const auto platform = prank::CreateNativePlatform(error);
   if (!platform) {
-    std::fprintf(stderr, "prank-popup: %s\n", error.c_str());
+    prank::ReportStartFailure(error);
     return 1;
   }
   return prank::RunPrankPopup(*platform);

@@ -1,7 +1,6 @@
 #include "app/program.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/timer.h"
 #include "texts/executable_path.h"
@@ -20,7 +19,7 @@ int Program::Run(AppWindow& window) {
 
   window_ = &window;
   if (!window.Create()) {
-    std::fputs("prank-popup: the popup window could not be created\n", stderr);
+    platform_.ReportStartFailure("the popup window could not be created");
     return 1;
   }
   window.OnCreated();

@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/geometry.h"
 #include "platform/message.h"
+#include "platform/start_failure.h"
 
 namespace prank {
 
@@ -125,6 +126,11 @@ class Platform {
   // open, but every other message, timer ticks included, keeps being dispatched by its loop. A quit
   // request ends the box and stays queued.
   virtual void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) = 0;
+
+  // ---- Start-up
+  // Tells the user that the program could not start and what failed, where the system's user
+  // looks for it (see the free function of this name); the caller then ends with a failure code.
+  virtual void ReportStartFailure(std::string_view what) { prank::ReportStartFailure(what); }
 };
 
 }  // namespace prank

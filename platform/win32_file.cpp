@@ -39,10 +39,11 @@ static_assert(sizeof(std::intptr_t) >= sizeof(HANDLE));
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   // The path is UTF-8 whatever the system's code page, so every file name can be reached. A folder
-  // does not open without FILE_FLAG_BACKUP_SEMANTICS, which is what we want.
-  const HANDLE file =
-      CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // does not open without FILE_FLAG_BACKUP_SEMANTICS, which is what we want. Every kind of sharing,
+  // deletion included: a running copy may be renamed, replaced or removed while it reads.
+  const HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   handle_ = reinterpret_cast<std::intptr_t>(file);
 }

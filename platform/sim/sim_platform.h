@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -129,6 +130,10 @@ class SimPlatform final : public Platform, private InputSource {
   void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
                 Colour colour, TextLines lines) override;
   void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
+  // On the standard error stream only, on every system: the sim shows no window of the system's.
+  void ReportStartFailure(std::string_view what) override {
+    std::fprintf(stderr, "prank-popup: %.*s\n", static_cast<int>(what.size()), what.data());
+  }
 
  private:
   // InputSource

@@ -33,12 +33,27 @@ UINT Format(TextLines lines) {
                                     : DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
 }
 
+// The default user-interface font, asked for with the Chinese character set. The texts are GBK
+// on every system, but the stock font has Chinese glyphs only where it is a Chinese face or
+// linked to one (a Chinese Windows; not a Western one without its font links, nor a default Wine
+// prefix); asked for this way, the font mapper puts in the system's Chinese face at the stock
+// font's size. Null when the system has no such font to make.
+HFONT ChineseUserInterfaceFont() {
+  LOGFONTW font{};
+  if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) != sizeof font) {
+    return nullptr;
+  }
+  font.lfCharSet = GB2312_CHARSET;
+  return CreateFontIndirectW(&font);
+}
+
 }  // namespace
 
-// A memory DC with the default user-interface font, and a 32-bit top-down DIB section selected
-// into it, whose pixels are ours to copy in and out: its layout is our Pixel's.
+// A memory DC with the default user-interface font in its Chinese form, and a 32-bit top-down DIB
+// section selected into it, whose pixels are ours to copy in and out: its layout is our Pixel's.
 struct TextDrawer::State {
   HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = nullptr;
   HGDIOBJ initialFont = nullptr;
   HBITMAP canvas = nullptr;
   HGDIOBJ initialBitmap = nullptr;
@@ -48,7 +63,8 @@ struct TextDrawer::State {
 
   State() {
     if (!dc) return;
-    initialFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    font = ChineseUserInterfaceFont();
+    initialFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   }
@@ -59,6 +75,7 @@ struct TextDrawer::State {
       DeleteObject(canvas);
     }
     SelectObject(dc, initialFont);
+    if (font) DeleteObject(font);
     DeleteDC(dc);
   }
   State(const State&) = delete;

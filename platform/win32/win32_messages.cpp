@@ -50,6 +50,11 @@ std::optional<PointerKind> PointerKindOf(UINT id) {
   }
 }
 
+// The message boxes are the program's only dialogs: windows of the system's dialog class.
+bool IsMessageBox(HWND window) {
+  return GetClassLongPtrW(window, GCW_ATOM) == reinterpret_cast<ULONG_PTR>(WC_DIALOG);
+}
+
 }  // namespace
 
 std::optional<Message> Win32Platform::ProgramMessage(const MSG& native) const {
@@ -65,7 +70,7 @@ std::optional<Message> Win32Platform::ProgramMessage(const MSG& native) const {
     message.type = MessageType::CloseRequest;
     return message;
   }
-  if (!window_ || native.hwnd != window_) return std::nullopt;
+  if (!window_ || native.hwnd != window_ || PartOfOwnMove(native)) return std::nullopt;
   if (native.message == WM_TIMER) {
     message.type = MessageType::Timer;
     message.timerId = static_cast<int>(native.wParam);
@@ -80,10 +85,28 @@ std::optional<Message> Win32Platform::ProgramMessage(const MSG& native) const {
     message.leftButtonDown = (native.wParam & MK_LBUTTON) != 0;
     return message;
   }
+  // The pointer has left the window while the program holds it: a movement to where it went,
+  // which the window would otherwise never see, as the system sends it nothing from there.
+  if (native.message == WM_MOUSELEAVE && captureWanted_) {
+    POINT at{};
+    GetCursorPos(&at);
+    ScreenToClient(window_, &at);
+    message.type = MessageType::PointerMove;
+    message.point = {at.x, at.y};
+    message.leftButtonDown = GetKeyState(VK_LBUTTON) < 0;
+    return message;
+  }
   return std::nullopt;
 }
 
 void Win32Platform::DeliverNative(const MSG& native) {
+  // A message box's keys (Enter, Esc, Tab) are the dialog manager's to translate: its own loop
+  // gives them to it, but a wait that a handler runs inside that loop takes them first. So every
+  // loop of ours gives an open box its turn, or the box would answer only the pointer and Space.
+  if (native.hwnd) {
+    const HWND root = GetAncestor(native.hwnd, GA_ROOT);
+    if (root && IsMessageBox(root) && IsDialogMessageA(root, const_cast<MSG*>(&native))) return;
+  }
   TranslateMessage(&native);
   DispatchMessageA(&native);
 }

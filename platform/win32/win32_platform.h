@@ -33,6 +33,11 @@ class TextDrawer;
 // ones it knows (ticks, pointer input, close requests, the quit request) with the system's record
 // inside, and deliver every other one (painting, keys, the interactive move) themselves, as
 // Windows does with sent messages; DispatchMessage hands the record back to the system.
+//
+// Windows runs modal loops of its own (a message box's, the system's window move), and a handler
+// that waits inside one takes its messages through our loops. So nothing here leans on a loop
+// of the system's: the move by drag is our own, on the pointer capture, and every loop of ours
+// gives an open message box's dialog manager its keys.
 class Win32Platform final : public Platform {
  public:
   // Registers the window classes. Null, with the reason in `error`, when that fails.
@@ -89,6 +94,11 @@ class Win32Platform final : public Platform {
   LRESULT HandleWindowMessage(HWND window, UINT id, WPARAM wParam, LPARAM lParam);
   bool SetCursorFor(LPARAM hitTest);
   void Paint();
+  // The move by drag: the window follows the pointer, at the client point `at`, until the left
+  // button goes up or the capture is lost.
+  bool PartOfOwnMove(const MSG& native) const;
+  void FollowOwnMove(POINT at);
+  void EndOwnMove();
 
   // ---- Window (win32_window.cpp)
   void ReleaseWindowResources();
@@ -103,6 +113,12 @@ class Win32Platform final : public Platform {
   HCURSOR handCursor_;
   CursorShape cursor_ = CursorShape::Arrow;
   HICON icon_ = nullptr;
+  // The program holds the pointer (the close button's hover or press). Windows lets a window
+  // hold it only while a button is down or the pointer is over it, so the pointer's leaving is
+  // also watched for, and reported to the program as a movement.
+  bool captureWanted_ = false;
+  bool moving_ = false;  // our own move by drag is on
+  POINT moveGrab_{};     // where in the window the pointer holds it, during the move
   // Made at the first text drawn: the font costs only when text is drawn.
   std::unique_ptr<TextDrawer> text_;
 };

@@ -166,22 +166,54 @@ void Win32Platform::SetCursor(CursorShape shape) {
 }
 
 void Win32Platform::SetCapture() {
-  if (window_) ::SetCapture(window_);
+  if (!window_ || moving_) return;
+  captureWanted_ = true;
+  // Without a button down the system hands a window the pointer only while it is over the
+  // window, so holding it would tell nothing more: the leaving is what tells the program. With
+  // the left button down the window holds it for real, here or at the press (see the window
+  // procedure).
+  TRACKMOUSEEVENT leave{};
+  leave.cbSize = sizeof leave;
+  leave.dwFlags = TME_LEAVE;
+  leave.hwndTrack = window_;
+  TrackMouseEvent(&leave);
+  if (GetKeyState(VK_LBUTTON) < 0) ::SetCapture(window_);
 }
 
 void Win32Platform::ReleaseCapture() {
+  captureWanted_ = false;
   if (window_ && GetCapture() == window_) ::ReleaseCapture();
 }
 
 void Win32Platform::BeginInteractiveMove() {
   // As a press on a caption would: only while the left button is still held, as it was when the
   // message being handled was made.
-  if (!window_ || !IsWindowVisible() || GetKeyState(VK_LBUTTON) >= 0) return;
-  // The press's own capture would keep the pointer from the move.
-  ::ReleaseCapture();
+  if (!window_ || !IsWindowVisible() || moving_ || GetKeyState(VK_LBUTTON) >= 0) return;
+  // Our own move rather than the system's (WM_NCLBUTTONDOWN on the caption): the system's runs a
+  // modal loop, and a wait that a tick starts inside it would take the loop's pointer messages,
+  // the release included, and leave the window stuck to the pointer. Ours are ordinary messages,
+  // followed by whichever of our loops takes them.
   POINT at{};
   GetCursorPos(&at);
-  PostMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+  const Rect now = WindowRect();
+  ::SetCapture(window_);
+  moving_ = true;
+  moveGrab_ = {at.x - now.x, at.y - now.y};
+}
+
+bool Win32Platform::PartOfOwnMove(const MSG& native) const {
+  return moving_ && native.hwnd == window_ &&
+         (native.message == WM_MOUSEMOVE || native.message == WM_LBUTTONUP);
+}
+
+void Win32Platform::FollowOwnMove(POINT at) {
+  ClientToScreen(window_, &at);
+  MoveWindow(at.x - moveGrab_.x, at.y - moveGrab_.y);
+}
+
+void Win32Platform::EndOwnMove() {
+  moving_ = false;
+  if (GetCapture() == window_) ::ReleaseCapture();
 }
 
 void Win32Platform::Present(const Bitmap& face, const Rect& area) {

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_platform.h"
 
+#include <windowsx.h>
+
 namespace prank {
 
 // The system calls one plain function for every window of a class; the object each window
@@ -25,7 +27,15 @@ LRESULT Win32Platform::HandleWindowMessage(HWND window, UINT id, WPARAM wParam, 
   // Ticks, pointer input and close requests are the program's; a close request in particular
   // never reaches the default handling, which would destroy the window behind the program's back.
   if (const std::optional<Message> message = ProgramMessage(native)) {
+    // A press on the button the program holds the pointer for must keep the pointer wherever it
+    // is dragged: only now, with the button down, can the window really hold it.
+    if (id == WM_LBUTTONDOWN && captureWanted_) ::SetCapture(window_);
     if (handler_) handler_->HandleMessage(*message);
+    return 0;
+  }
+  if (PartOfOwnMove(native)) {
+    FollowOwnMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (id == WM_LBUTTONUP) EndOwnMove();
     return 0;
   }
   switch (id) {
@@ -42,6 +52,10 @@ LRESULT Win32Platform::HandleWindowMessage(HWND window, UINT id, WPARAM wParam, 
     case WM_ERASEBKGND:
       // The face covers the whole window; erasing first would only flicker.
       if (window == window_) return 1;
+      break;
+    case WM_CAPTURECHANGED:
+      // Another window took the pointer (a message box, say): the drag is over where it stands.
+      if (window == window_) moving_ = false;
       break;
     case WM_SETCURSOR:
       if (window == window_ && SetCursorFor(lParam)) return TRUE;

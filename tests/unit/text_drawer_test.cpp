@@ -246,20 +246,29 @@ TEST_F(TextDrawerTest, WrappedTextIsCutAtTheBottomEdge) {
 TEST_F(TextDrawerTest, LettersStandAsCloseAsTheFontDrewThem) {
   // Placed by their outlines' widths, the 12-pixel bitmaps of narrow letters would stand apart
   // with wide gaps; placed by their own advances, one or two blank columns separate them.
+  // A font may draw a letter with blank columns inside it (the stems of an "m" in a Chinese
+  // face's Latin letters): those come six times over, and at most five gaps between letters.
+  const auto gapsOf = [](const Bitmap& drawn) {
+    std::vector<int> gaps;
+    int blank = -1;  // blank columns since the last inked one; -1 before the first
+    for (int x = 0; x < kWidth; ++x) {
+      bool inked = false;
+      for (int y = 0; y < kHeight; ++y) inked = inked || drawn.At(x, y) != kPaper;
+      if (inked && blank > 0) gaps.push_back(blank);
+      if (inked) blank = 0;
+      if (!inked && blank >= 0) ++blank;
+    }
+    return gaps;
+  };
   for (const char* letters : {"mmmmmm", "iiiiii", "nnnnnn", "VVVVVV"}) {
     for (const TextLines lines : {TextLines::Single, TextLines::Wrapped}) {
       SCOPED_TRACE(letters);
-      const Bitmap drawn = Draw({4, 4, 300, 24}, letters, lines);
-      std::vector<int> gaps;
-      int blank = -1;  // blank columns since the last inked one; -1 before the first
-      for (int x = 0; x < kWidth; ++x) {
-        bool inked = false;
-        for (int y = 0; y < kHeight; ++y) inked = inked || drawn.At(x, y) != kPaper;
-        if (inked && blank > 0) gaps.push_back(blank);
-        if (inked) blank = 0;
-        if (!inked && blank >= 0) ++blank;
-      }
-      ASSERT_EQ(gaps.size(), 5u);
+      const Bitmap one = Draw({4, 4, 300, 24}, std::string(1, letters[0]), lines);
+      const Bitmap six = Draw({4, 4, 300, 24}, letters, lines);
+      // Six letters side by side, where neighbours may touch (two "V"s) but not overlap by more.
+      EXPECT_GE(InkOf(six).bounds.width, 6 * InkOf(one).bounds.width - 5);
+      const std::vector<int> gaps = gapsOf(six);
+      EXPECT_LE(gaps.size(), 6 * gapsOf(one).size() + 5);
       for (const int gap : gaps) EXPECT_LE(gap, 2);
     }
   }

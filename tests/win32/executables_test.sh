@@ -1,8 +1,9 @@
 #!/bin/sh
 # What the Windows executables are, read from their headers: prank-popup.exe a GUI program and
 # prank-stamp.exe a console one, each needing no DLL that Windows does not ship; the popup with
-# its icon and version information and no larger than 745,472 bytes; prank-stamp with its
-# manifest.
+# its icon and version information and no larger than 745,472 bytes; both with a manifest that
+# names Windows 10 and 11 and makes an explicit choice of DPI awareness, the popup's asking for
+# the common controls of version 6 (its themed message box), prank-stamp's for UTF-8.
 #   sh executables_test.sh <objdump> <prank-popup.exe> <prank-stamp.exe>
 set -eu
 objdump=$1
@@ -41,8 +42,22 @@ types=$(resource_types "$popup" | tr '\n' ' ')
 for type in 3 e 10; do
   case " $types" in *" $type "*) ;; *) fail "prank-popup.exe lacks resource type 0x$type ($types)" ;; esac
 done
-case " $(resource_types "$stamp" | tr '\n' ' ')" in
-  *" 18 "*) ;;
-  *) fail "prank-stamp.exe has no manifest" ;;
-esac
+# The manifest's text lies in the resources as it was written.
+has_text() { LC_ALL=C grep -aq -- "$2" "$1"; }
+for exe in "$popup" "$stamp"; do
+  name=$(basename "$exe")
+  case " $(resource_types "$exe" | tr '\n' ' ')" in
+    *" 18 "*) ;;
+    *) fail "$name has no manifest" ;;
+  esac
+  has_text "$exe" 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' ||
+    fail "$name's manifest does not name Windows 10 and 11"
+  has_text "$exe" '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">false</dpiAware>' ||
+    fail "$name's manifest makes no choice of DPI awareness"
+done
+has_text "$popup" 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' ||
+  fail "prank-popup.exe's manifest does not ask for the common controls of version 6"
+has_text "$popup" '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">unaware</dpiAwareness>' ||
+  fail "prank-popup.exe's manifest does not declare it unaware of the display's scale"
+has_text "$stamp" '>UTF-8</activeCodePage>' || fail "prank-stamp.exe's manifest does not ask for UTF-8"
 echo "PASS: prank-popup.exe $size bytes"

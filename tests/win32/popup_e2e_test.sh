@@ -17,54 +17,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/e2e_lib.sh"
 
-# Polls `condition` (a shell command) every 0.1 s for up to `seconds`.
-wait_for() {
-  seconds=$1
-  shift
-  tries=$((seconds * 10))
-  while [ "$tries" -gt 0 ]; do
-    if eval "$@"; then return 0; fi
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-# "x y" of the popup's X window: the program's only window of its size.
-popup_position() {
-  xwininfo -root -tree | sed -n 's/.*"prank-popup\.exe")  254x173+\(-*[0-9]*\)+\(-*[0-9]*\) .*/\1 \2/p' |
-    head -n 1
-}
-
-# The red, green and blue values of the pixels of picture $1 at the points $2, $3, ...
-# (each "x,y"), one "r,g,b" per line.
-pixels() {
-  picture=$1
-  shift
-  format=
-  for point in "$@"; do
-    at="p{$point}"
-    format="$format%[fx:round(255*$at.r)],%[fx:round(255*$at.g)],%[fx:round(255*$at.b)]\n"
-  done
-  convert "$picture" -format "$format" info:
-}
-
-[ -n "${DISPLAY:-}" ] || fail "no X display: run the tests inside xvfb-run (scripts/test.sh does)"
-screen=$(xwininfo -root | sed -n 's/.*-geometry \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p')
-set -- $screen
-width=$1
-height=$2
+read_screen_size
 left=$((width - 270))
 top=$((height - 200))
 
 # The program's output goes to a file: Wine's helper processes would keep a pipe open.
-wine "$exe" </dev/null >"$work/popup.log" 2>&1 &
-pid=$!
+start_popup "$exe"
 
 # It rises 10 pixels every 70 ms from below the bottom edge: some 1.5 s, plus Wine's start.
 wait_for 30 '[ "$(popup_position)" = "$left $top" ]' ||
@@ -115,7 +75,6 @@ top=$((top - 50))
 wait_for 5 '[ "$(popup_position)" = "$left $top" ]' ||
   fail "a drag by (-100, -50) left the popup at $(popup_position), not at $left $top"
 
-box_shown() { xdotool search --name '^信息：$' >/dev/null 2>&1; }
 press_title() {
   xdotool mousemove "$((left + 100))" "$((top + 14))" click 1
   wait_for 10 box_shown || fail "a press on the title opened no box named 信息："
@@ -130,16 +89,10 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended with its box"
 
 # A close request, with a box open: the box goes, and the program ends with exit code 0.
 press_title
-wine taskkill /im "$(basename "$exe")" >/dev/null 2>&1 || fail "taskkill found no program to close"
-wait_for 15 '! kill -0 "$pid" 2>/dev/null' || fail "the program did not end on a close request"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+close_popup "$exe"
 
 # Alt+F4 on the popup is a close request too.
-wine "$exe" </dev/null >"$work/popup.log" 2>&1 &
-pid=$!
+start_popup "$exe"
 left=$((width - 270))
 top=$((height - 200))
 wait_for 30 '[ "$(popup_position)" = "$left $top" ]' || fail "the popup did not rise a second time"

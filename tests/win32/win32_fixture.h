@@ -28,6 +28,23 @@ class RecordingHandler final : public WindowHandler {
   std::function<void(const Message&)> onMessage;
 };
 
+// The open box of this thread: a visible window of the dialog class.
+inline HWND OpenBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        if (!IsWindowVisible(window) ||
+            GetClassLongPtrW(window, GCW_ATOM) != reinterpret_cast<ULONG_PTR>(WC_DIALOG)) {
+          return TRUE;
+        }
+        *reinterpret_cast<HWND*>(data) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 // The Windows backend with its popup created (hidden), on the test's own thread and queue.
 class Win32Test : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 namespace prank {
 namespace {
 
+using testing::OpenBox;
 using testing::Win32Test;
 
 TEST_F(Win32Test, PostedMessagesComeFirstThenTheQuitRequestWhichPeekingLeavesThenTicks) {
@@ -191,6 +192,71 @@ TEST_F(Win32Test, TheMessageBoxKeepsDispatchingTicksAndEndsAtAQuitRequestThatSta
   ASSERT_TRUE(platform_->PeekMessage(m));
   EXPECT_EQ(m.type, MessageType::Quit);
   EXPECT_EQ(m.code, 7);
+}
+
+TEST_F(Win32Test, AnOpenBoxTakesItsKeysFromALoopThatAHandlerRunsInsideTheBoxsOwn) {
+  // A tick inside the box's loop starts a loop of ours, as the hold's wait does; the key reaches
+  // the box through it. Esc on a box with only OK answers OK.
+  for (const WPARAM key : {VK_RETURN, VK_ESCAPE, VK_SPACE}) {
+    SCOPED_TRACE(key);
+    bool entered = false;
+    bool dismissedInside = false;
+    handler_.onMessage = [&](const Message& m) {
+      if (m.type != MessageType::Timer || entered) return;
+      entered = true;
+      platform_->KillTimer(1);
+      const HWND box = OpenBox();
+      ASSERT_NE(box, nullptr);
+      const HWND ok = GetDlgItem(box, IDOK);
+      ASSERT_NE(ok, nullptr);
+      PostMessageW(ok, WM_KEYDOWN, key, 1);
+      PostMessageW(ok, WM_KEYUP, key, 0xC0000001);
+      const DWORD start = GetTickCount();
+      while (IsWindowVisible(box) && GetTickCount() - start < 10000) {
+        Message next;
+        if (platform_->PeekMessage(next) && next.type != MessageType::Quit) {
+          platform_->GetMessage(next);
+          platform_->DispatchMessage(next);
+        } else {
+          platform_->WaitMessage(50);
+        }
+      }
+      dismissedInside = !IsWindowVisible(box);
+      // Ends the box from its own loop if ours could not.
+      if (!dismissedInside) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    };
+    platform_->SetTimer(1, 20);
+    platform_->ShowMessageBox("\xC4\xE3\xBA\xC3", "\xD0\xC5\xCF\xA2\xA3\xBA");
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(dismissedInside) << "the box did not take the key from our loop";
+  }
+}
+
+TEST_F(Win32Test, ThePointersLeavingIsAMovementToWhereItWentWhileTheProgramHoldsIt) {
+  platform_->MoveWindow(100, 100);
+  platform_->ShowWindow(true);
+  Message m;
+  while (platform_->PeekMessage(m) && m.type != MessageType::Quit && platform_->GetMessage(m)) {
+    platform_->DispatchMessage(m);
+  }
+  SetCursorPos(300, 50);  // above the window, off it
+  PostMessageW(popup_, WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(platform_->PeekMessage(m)) << "a leaving the program did not ask about reached it";
+
+  platform_->SetCapture();
+  PostMessageW(popup_, WM_MOUSELEAVE, 0, 0);
+  ASSERT_TRUE(platform_->GetMessage(m));
+  EXPECT_EQ(m.type, MessageType::PointerMove);
+  POINT at{};
+  GetCursorPos(&at);  // where the system put it, which may be short of the asked-for place
+  EXPECT_EQ(m.point, (Point{at.x - 100, at.y - 100}));
+  EXPECT_FALSE(m.leftButtonDown);
+  platform_->DispatchMessage(m);
+  ASSERT_EQ(handler_.Count(MessageType::PointerMove), 1);
+
+  platform_->ReleaseCapture();
+  PostMessageW(popup_, WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(platform_->PeekMessage(m));
 }
 
 }  // namespace

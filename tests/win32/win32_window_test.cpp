@@ -142,11 +142,6 @@ TEST_F(Win32Test, ThePointerShapeIsTheProgramsOverTheClientArea) {
   platform_->SetCursor(CursorShape::Arrow);
   SendMessageW(popup_, WM_SETCURSOR, reinterpret_cast<WPARAM>(popup_), client);
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
-
-  platform_->SetCapture();
-  EXPECT_EQ(GetCapture(), popup_);
-  platform_->ReleaseCapture();
-  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(Win32Test, TheIconIsSetLargeAndSmallFromThePicture) {

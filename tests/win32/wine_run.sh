@@ -13,35 +13,32 @@ export WINEDEBUG=-all
 # No offer to install .NET or Internet Explorer replacements while the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# A Windows desktop as the program expects it: Tahoma, the face behind the default user-interface
-# font, which Debian ships outside Wine's search path; and CJK glyphs linked into it, as Windows
-# links them into its own user-interface fonts.
+# A default prefix, as a user's Wine has it, plus Tahoma, the face behind the default
+# user-interface font, which Debian ships outside Wine's search path. No Chinese font is linked to
+# it: the program must find the system's Chinese face itself, as on a Western Windows.
 make_prefix() {
   wineboot -i >/dev/null 2>&1
   if ls /usr/share/wine/fonts/tahoma*.ttf >/dev/null 2>&1; then
     cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   fi
-  link=$(mktemp)
-  cat >"$link" <<'REG'
-REGEDIT4
-
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]
-"Tahoma"=hex(7):77,71,79,2d,7a,65,6e,68,65,69,2e,74,74,63,2c,57,65,6e,51,75,61,6e,59,69,20,5a,\
-  65,6e,20,48,65,69,20,53,68,61,72,70,00,00
-REG
-  # wqy-zenhei.ttc,WenQuanYi Zen Hei Sharp
-  wine regedit /S "$(winepath -w "$link")" >/dev/null 2>&1
-  rm -f "$link"
   wineserver -w
-  touch "$WINEPREFIX/.prank-popup-ready"
+  echo "$recipe" >"$WINEPREFIX/.prank-popup-ready"
 }
 
-if [ ! -f "$prefix/.prank-popup-ready" ]; then
+# Which way of making the prefix made it: a prefix made another way is made again. (Version 1
+# linked a Chinese font to Tahoma, which hid the texts' want of Chinese glyphs.)
+recipe=2
+ready() { [ "$(cat "$prefix/.prank-popup-ready" 2>/dev/null)" = "$recipe" ]; }
+if ! ready; then
   mkdir -p "$(dirname "$prefix")"
   # Tests start in parallel; the first makes the prefix, the others wait for it.
   exec 9>"$prefix.lock"
   flock 9
-  [ -f "$prefix/.prank-popup-ready" ] || make_prefix
+  if ! ready; then
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+    make_prefix
+  fi
   exec 9>&-
 fi
 [ $# -gt 0 ] || exit 0

@@ -9,6 +9,8 @@
 #include "tools/stamp/escaped_text.h"
 #include "tools/stamp/stamp_copy.h"
 #include "tools/stamp/stamp_texts.h"
+#include "tools/stamp/system_files.h"
+#include "tools/stamp/utf8_path.h"
 
 namespace prank {
 namespace {
@@ -16,20 +18,20 @@ namespace {
 enum ExitCode { kSuccess = 0, kRefused = 1, kWrongUsage = 2 };
 
 void PrintError(const std::string& message) {
-  std::fprintf(stderr, "prank-stamp: %s\n", message.c_str());
+  WriteUtf8(stderr, "prank-stamp: " + message + "\n");
 }
 
 // The texts exactly as the popup reads them, through the popup's own reader, in UTF-8, each on a
 // line of its own with its control characters escaped: safe to print on a terminal, and parseable.
 int Show(const ShowCommand& command) {
   // The popup shows empty texts for a file it cannot open; here that is worth saying.
-  ReadAppendedTexts(OpenExecutableFile(command.executable).file,
-                    [](AppendedText which, std::string_view gbk) {
-                      const char* name = which == AppendedText::Title  ? "title"
-                                         : which == AppendedText::Body ? "body"
-                                                                       : "signature";
-                      std::printf("%s: %s\n", name, EscapeControls(GbkToUtf8(gbk)).c_str());
-                    });
+  ReadAppendedTexts(
+      OpenExecutableFile(command.executable).file, [](AppendedText which, std::string_view gbk) {
+        const char* name = which == AppendedText::Title  ? "title"
+                           : which == AppendedText::Body ? "body"
+                                                         : "signature";
+        WriteUtf8(stdout, std::string(name) + ": " + EscapeControls(GbkToUtf8(gbk)) + "\n");
+      });
   return kSuccess;
 }
 

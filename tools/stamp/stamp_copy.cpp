@@ -21,6 +21,7 @@
 
 #include "platform/file.h"
 #include "tools/stamp/removed_on_signal.h"
+#include "tools/stamp/system_files.h"
 #include "tools/stamp/utf8_path.h"
 
 namespace prank {
@@ -77,12 +78,11 @@ class TemporaryFile {
       name += Named(target.filename());
       name += suffix;
       path_.replace_filename(PathFromUtf8(name));
-      // "x": created here or not at all, so another file of that name is never overwritten.
-      // A narrow name is UTF-8 to the system too: the executable says so in its manifest.
+      // Created here or not at all, so that another file of that name is never overwritten.
       // Armed only once created, so that a file of that name made by someone else is never
       // removed, and with no signal between the two, so that no copy is ever left behind.
       const RemovedOnSignal::Held held;
-      file_ = std::fopen(Named(path_).c_str(), "wbx");
+      file_ = CreateNewFile(path_);
       if (file_) removal_.emplace(path_);
       if (!file_ && errno != EEXIST) break;
     }

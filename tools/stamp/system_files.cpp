@@ -1,0 +1,98 @@
+#include "tools/stamp/system_files.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/wide_text.h"
+#endif
+
+namespace prank {
+
+#ifdef _WIN32
+
+namespace {
+
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_DISK_FULL:
+      return ENOSPC;
+    default:
+      return EIO;
+  }
+}
+
+}  // namespace
+
+std::FILE* CreateNewFile(const std::filesystem::path& path) {
+  // The C library's "x" mode is C11's, which the system's msvcrt.dll is not documented to take;
+  // CREATE_NEW is the system's own exclusive creation.
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = ErrnoOf(GetLastError());
+    return nullptr;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  if (descriptor == -1) {
+    CloseHandle(file);
+    errno = EMFILE;
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(descriptor, "wb");
+  if (!stream) _close(descriptor);
+  return stream;
+}
+
+void WriteUtf8(std::FILE* stream, std::string_view utf8) {
+  const auto console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (console != INVALID_HANDLE_VALUE && GetConsoleMode(console, &mode)) {
+    std::fflush(stream);  // what went before through the C library comes first
+    const std::wstring wide = WideFromUtf8(utf8);
+    // WriteConsoleW takes a bounded count: long texts go in pieces.
+    constexpr std::size_t kPiece = 16384;
+    for (std::size_t done = 0; done < wide.size();) {
+      const std::size_t piece = std::min(kPiece, wide.size() - done);
+      DWORD written = 0;
+      if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(piece), &written,
+                         nullptr) ||
+          written == 0) {
+        return;
+      }
+      done += written;
+    }
+    return;
+  }
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+#else
+
+std::FILE* CreateNewFile(const std::filesystem::path& path) {
+  // "x": created here or not at all.
+  return std::fopen(path.c_str(), "wbx");
+}
+
+void WriteUtf8(std::FILE* stream, std::string_view utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+#endif
+
+}  // namespace prank

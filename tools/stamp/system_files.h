@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+namespace prank {
+
+// The few things prank-stamp asks of the system's files and console whose way differs on Windows.
+
+// `path` created and opened for writing in binary, only if no file of that name exists: another
+// file is never overwritten. Null when it cannot be created, with errno EEXIST when the name is
+// taken.
+std::FILE* CreateNewFile(const std::filesystem::path& path);
+
+// Writes UTF-8 text to `stream`. A Windows console shows bytes in its own code page, never UTF-8
+// for certain, so there the text goes to it as UTF-16; everywhere else, and into files and pipes,
+// the bytes go as they are.
+void WriteUtf8(std::FILE* stream, std::string_view utf8);
+
+}  // namespace prank
