@@ -8,7 +8,10 @@
 #      park: after the hold (its clock moved on past it) it falls to top H, and the screen is then
 #      the empty desktop's to the pixel;
 #   2. drag: a drag by its bare frame moves it by exactly the pointer's travel;
-#   3. focus: it has the keyboard focus once it shows; close: Alt+F4 then ends it with exit code 0;
+#   3. focus: it takes the keyboard focus from the user's window (an xterm) once it shows;
+#      giveback: a click on the user's window gives the focus back, and typing reaches it;
+#      activate: a press on the popup takes the focus again; close: Alt+F4 then ends it with exit
+#      code 0;
 # and quiet: the program wrote nothing (no sanitizer's report) in any of them.
 # Prints "CHECK <desktop> <check> PASS|FAIL <detail>" for each, and fails if any check fails.
 #
@@ -151,18 +154,40 @@ else
 fi
 end_popup
 
-# Run 3: the keyboard focus once it shows; Alt+F4 once it holds, as a user who has seen it would
-# press it (or after 15 s, where it never holds).
+# Run 3: the user's own window, an xterm, has the keyboard focus; the popup takes it once it shows;
+# a click on the user's window gives it back, and typing reaches that window again; a press on the
+# popup makes it the active window again; Alt+F4 then ends it, once it holds, as a user who has
+# seen it would press it (or after 15 s, where it never holds).
+xterm -geometry 60x8+20+20 -e sh -c 'cat >"$0"' "$work/typed" 2>/dev/null &
+children="$children $!"
+within 100 xdotool search --class '^XTerm$' || fail "xterm did not start under $WM"
+user=$(xdotool search --class '^XTerm$' | head -n 1)
+within 100 xdotool mousemove --window "$user" 30 30 click 1
+within 100 "$PROBE" focus "$user" || fail "$WM did not give the focus to a clicked xterm"
 "$PROBE" follow 15000 "$raised" 300 >"$work/moves" &
 follower=$!
 run_popup
 win=$("$PROBE" find 10000) || fail "no popup window under $WM"
 if within 100 "$PROBE" focus "$win"; then
-  check focus PASS "the popup's window $win has the keyboard focus"
+  check focus PASS "the popup's window $win took the keyboard focus from the xterm's"
 else
   check focus FAIL "the keyboard focus is on $("$PROBE" focus "$win"), not on the popup's $win"
 fi
 wait "$follower" || true
+xdotool mousemove --window "$user" 30 30 click 1
+if within 100 "$PROBE" focus "$user" && xdotool type --delay 20 abc && xdotool key Return &&
+  within 100 grep -q abc "$work/typed"; then
+  check giveback PASS "a click on the xterm gave it the focus back, and typing reached it"
+else
+  check giveback FAIL "after a click on the xterm the focus is on $("$PROBE" focus "$user"), typed:" \
+    "$(cat "$work/typed")"
+fi
+xdotool mousemove $((left + 40)) $((raised + 155)) click 1
+if within 100 "$PROBE" focus "$win"; then
+  check activate PASS "a press on the popup's frame made it the active window again"
+else
+  check activate FAIL "after a press on the popup the focus is on $("$PROBE" focus "$win")"
+fi
 xdotool key alt+F4
 if within 100 gone "$popup"; then
   status=0
