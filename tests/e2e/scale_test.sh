@@ -31,11 +31,17 @@ run_at_scale() {
   scale=$1
   name=$2
   shift 2
-  start_popup "$@"
   left=$(((screen_width / scale - 270) * scale))
   raised=$(((screen_height / scale - 200) * scale))
-  "$PROBE" watch 20000 "$raised" >/dev/null || fail "$name: the popup never rose to top $raised"
+  "$PROBE" follow 20000 "$raised" 0 >"$work/moves" &
+  follower=$!
+  start_popup "$@"
+  wait "$follower" || fail "$name: the popup never rose to top $raised: $(tr '\n' '|' <"$work/moves")"
   win=$("$PROBE" find 10000) || fail "$name: no popup window"
+  # Every step of the rise is 10 of the popup's pixels, at its left edge all the way.
+  awk -v left="$left" -v step=$((10 * scale)) '
+    NR > 1 && ($2 != left || $3 != top - step) { exit 1 }
+    { top = $3 }' "$work/moves" || fail "$name: the rise went $(tr '\n' '|' <"$work/moves")"
   at=$("$PROBE" position "$win")
   [ "$at" = "$left $raised" ] || fail "$name: risen to $at, not $left $raised"
   size=$("$PROBE" toplevel "$win" | cut -d ' ' -f 3,4)
@@ -75,6 +81,9 @@ xdotool mousemove $((left + 2 * 100)) $((raised + 2 * 14)) click 1
 "$PROBE" box 10000 >/dev/null || fail "a press on the title at scale 2 opened no box"
 xdotool key Return
 "$PROBE" nobox 10000 || fail "Enter did not dismiss the box"
+# ...and a click on the close button hides the popup.
+xdotool mousemove $((left + 2 * 230)) $((raised + 2 * 10)) click 1
+within 100 eval '! "$PROBE" viewable "$win"' || fail "a click on the close button at scale 2 did not hide it"
 xdotool mousemove 0 0
 close_popup
 echo "Xft.dpi: 192" | xrdb -merge
