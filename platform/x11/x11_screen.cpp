@@ -38,8 +38,8 @@ int ScaleFromFontDpi(Display* display) {
 
 // Under XWayland the Wayland compositor enlarges X programs itself; scaling again would show the
 // popup twice as large as everything else. Recent XWayland servers announce themselves with an
-// extension of that name; older ones (before 23.1) only by the names of their outputs, XWAYLAND0
-// and so on, which every XWayland server gives them.
+// extension of that name; older ones, such as Debian 12's (22.1), have none, but every XWayland
+// server names its outputs XWAYLAND0 and on.
 bool UnderXWayland(Display* display) {
   int opcode = 0;
   int event = 0;
