@@ -104,6 +104,8 @@ start_popup_on_moved_clock() {
 move_clock() { echo "+$1" >"$work/clock-offset"; }
 
 alive() { kill -0 "$1" 2>/dev/null; }
+# The popup's window $win is off the screen: hidden or gone.
+hidden() { ! "$PROBE" viewable "$win" >/dev/null; }
 gone() { ! alive "$1"; }
 
 # Waits up to $2 tenths of a second for process $1 to end, and sets `status` to its exit status.

@@ -149,7 +149,8 @@ EOF_MONITOR
     # The close button hides it and, a hold later, starts it again from below the new primary
     # monitor, with the box centred there.
     xdotool mousemove $((left + 230)) $((parked + 10)) click 1
-    within 100 eval '! "$PROBE" viewable "$win"' || fail "$arrangement: the close button did not hide it"
+    within 100 hidden || fail "$arrangement: the close button did not hide it"
+    expect_at $((nx + nw - 270)) $((ny + nh)) "hidden by the close button, put back where a rise starts"
     move_clock $((3 * hold_s + park_s + 3))
     "$PROBE" wake "$win"
     box=$("$PROBE" box 10000) || fail "$arrangement: no message box a hold after the close button"

@@ -83,7 +83,7 @@ xdotool key Return
 "$PROBE" nobox 10000 || fail "Enter did not dismiss the box"
 # ...and a click on the close button hides the popup.
 xdotool mousemove $((left + 2 * 230)) $((raised + 2 * 10)) click 1
-within 100 eval '! "$PROBE" viewable "$win"' || fail "a click on the close button at scale 2 did not hide it"
+within 100 hidden || fail "a click on the close button at scale 2 did not hide it"
 xdotool mousemove 0 0
 close_popup
 echo "Xft.dpi: 192" | xrdb -merge
