@@ -91,15 +91,78 @@ frame_placed() {
   [ "$("$PROBE" toplevel "$box")" = "$first" ]
 }
 
-# Each arrangement: a name, then its monitors; the primary one starred.
+# Changes of the primary monitor while the popup is parked below it (at $left,$parked); each
+# starts from its arrangement below.
+
+# Another monitor, wider, becomes the primary one: the left edge is wrong from then on.
+primary_moves() {
+  xrandr --delmonitor M2 && xrandr --setmonitor '*M2' 1280/320x1024/256+1024+0 none >/dev/null ||
+    fail "xrandr could not make the second monitor primary"
+  read -r nx ny nw nh <<EOF_MONITOR
+$(primary_monitor)
+EOF_MONITOR
+  [ "$nx $ny $nw $nh" = "1024 0 1280 1024" ] || fail "the server's primary monitor is $nx $ny $nw $nh"
+  arrangement="$arrangement, then the right one primary"
+  expect_still "$left" "$parked" "parked when the primary monitor changed"
+  # The park ends: the width is wrong, so the rise holds where the popup stands...
+  move_clock $((hold_s + park_s + 1))
+  "$PROBE" wake "$win"
+  expect_still "$left" "$parked" "after the park, holding in place"
+  # ...and the fall after that hold stalls.
+  move_clock $((2 * hold_s + park_s + 2))
+  "$PROBE" wake "$win"
+  expect_still "$left" "$parked" "after the hold, stalled"
+  echo "$arrangement: stays at $left,$parked through the rise's hold and the stalled fall"
+  # The close button hides it and, a hold later, starts it again from below the new primary
+  # monitor, with the box centred there.
+  xdotool mousemove $((left + 230)) $((parked + 10)) click 1
+  within 100 hidden || fail "$arrangement: the close button did not hide it"
+  expect_at $((nx + nw - 270)) $((ny + nh)) "hidden by the close button, put back where a rise starts"
+  move_clock $((3 * hold_s + park_s + 3))
+  "$PROBE" wake "$win"
+  box=$("$PROBE" box 10000) || fail "$arrangement: no message box a hold after the close button"
+  left=$((nx + nw - 270))
+  raised=$((ny + nh - 200))
+  "$PROBE" watch 20000 "$raised" >/dev/null || fail "$arrangement: the popup never rose to top $raised"
+  expect_at "$left" "$raised" "risen again after the close button"
+  expect_box_centred "$nx" "$ny" "$nw" "$nh"
+  echo "$arrangement: after the close button, rises to $left,$raised with the box at $box_at"
+  # The rise showed the popup again, which took the keyboard from the box: closed as a manager
+  # closes it.
+  "$PROBE" close-delete "$box"
+  "$PROBE" nobox 10000 || fail "$arrangement: a close request did not dismiss the box"
+}
+
+# The primary monitor takes a resolution 200 pixels taller: the parked popup stands where the
+# taller monitor's hold is, so the first rise tick holds at once, and the fall after it parks the
+# popup below the new bottom edge; from there the cycle goes on as on any screen.
+primary_grows() {
+  xrandr --delmonitor M2 && xrandr --setmonitor '*M2' 1024/256x968/242+1280+0 none >/dev/null ||
+    fail "xrandr could not change the primary monitor"
+  [ "$(primary_monitor)" = "1280 0 1024 968" ] || fail "the server's primary monitor is $(primary_monitor)"
+  arrangement="$arrangement, then 1024x968"
+  move_clock $((hold_s + park_s + 1))
+  "$PROBE" wake "$win"
+  expect_still "$left" "$parked" "after the park, holding at once"
+  move_clock $((2 * hold_s + park_s + 2))
+  "$PROBE" wake "$win"
+  expect_at "$left" 968 "parked below the taller monitor"
+  move_clock $((2 * hold_s + 2 * park_s + 3))
+  "$PROBE" wake "$win"
+  expect_at "$left" 768 "raised on the taller monitor"
+  echo "$arrangement: holds at $left,$parked, parks at $left,968 and rises to $left,768"
+}
+
+# Each arrangement: a name, the change of primary monitor made once the popup has parked (- for
+# none), then its monitors, the primary one starred.
 arrangements="
-left    *1024x768+0+0    1280x1024+1024+0
-right   1280x1024+0+0    *1024x768+1280+0
-above   *1024x768+128+0  1280x1024+0+768
-none    1280x1024+0+256  1024x768+1280+0
+left    primary_moves  *1024x768+0+0    1280x1024+1024+0
+right   primary_grows  1280x1024+0+0    *1024x768+1280+0
+above   -              *1024x768+128+0  1280x1024+0+768
+none    -              1280x1024+0+256  1024x768+1280+0
 "
 # Read from descriptor 3, so that nothing in the loop can take the table's lines.
-while read -r arrangement monitors <&3; do
+while read -r arrangement change monitors <&3; do
   [ -n "$arrangement" ] || continue
   set_monitors $monitors
   read -r mx my mw mh <<EOF_MONITOR
@@ -126,45 +189,7 @@ EOF_MONITOR
   expect_at "$left" "$parked" "parked after the hold"
   echo "$arrangement ($monitors; primary ${mw}x$mh+$mx+$my): raised at $left,$raised;" \
     "box at $box_at; parked at $left,$parked"
-
-  if [ "$arrangement" = left ]; then
-    # The second monitor becomes the primary one while the popup is parked below the first.
-    xrandr --delmonitor M2 && xrandr --setmonitor '*M2' 1280/320x1024/256+1024+0 none >/dev/null ||
-      fail "xrandr could not make the second monitor primary"
-    read -r nx ny nw nh <<EOF_MONITOR
-$(primary_monitor)
-EOF_MONITOR
-    [ "$nx $ny $nw $nh" = "1024 0 1280 1024" ] || fail "the server's primary monitor is $nx $ny $nw $nh"
-    arrangement="left, then the right one primary"
-    expect_still "$left" "$parked" "parked when the primary monitor changed"
-    # The park ends: the width is wrong, so the rise holds where the popup stands...
-    move_clock $((hold_s + park_s + 1))
-    "$PROBE" wake "$win"
-    expect_still "$left" "$parked" "after the park, holding in place"
-    # ...and the fall after that hold stalls.
-    move_clock $((2 * hold_s + park_s + 2))
-    "$PROBE" wake "$win"
-    expect_still "$left" "$parked" "after the hold, stalled"
-    echo "$arrangement: stays at $left,$parked through the rise's hold and the stalled fall"
-    # The close button hides it and, a hold later, starts it again from below the new primary
-    # monitor, with the box centred there.
-    xdotool mousemove $((left + 230)) $((parked + 10)) click 1
-    within 100 hidden || fail "$arrangement: the close button did not hide it"
-    expect_at $((nx + nw - 270)) $((ny + nh)) "hidden by the close button, put back where a rise starts"
-    move_clock $((3 * hold_s + park_s + 3))
-    "$PROBE" wake "$win"
-    box=$("$PROBE" box 10000) || fail "$arrangement: no message box a hold after the close button"
-    left=$((nx + nw - 270))
-    raised=$((ny + nh - 200))
-    "$PROBE" watch 20000 "$raised" >/dev/null || fail "$arrangement: the popup never rose to top $raised"
-    expect_at "$left" "$raised" "risen again after the close button"
-    expect_box_centred "$nx" "$ny" "$nw" "$nh"
-    echo "$arrangement: after the close button, rises to $left,$raised with the box at $box_at"
-    # The rise showed the popup again, which took the keyboard from the box: closed as a manager
-    # closes it.
-    "$PROBE" close-delete "$box"
-    "$PROBE" nobox 10000 || fail "$arrangement: a close request did not dismiss the box"
-  fi
+  [ "$change" = - ] || "$change"
 
   "$PROBE" close-delete "$win"
   wait_end "$popup" 100
