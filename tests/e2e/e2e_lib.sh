@@ -103,6 +103,25 @@ start_popup_on_moved_clock() {
 # Sets the program's clock $1 seconds ahead of the real one (from its start, not from the last move).
 move_clock() { echo "+$1" >"$work/clock-offset"; }
 
+# Waits until the program sleeps in a wait of more than a minute (a hold, a park, the close
+# button's), so that the clock moves past a wait that has begun. Where the popup stands cannot
+# tell: the park, say, begins with the tick after the popup has reached its place. On x86-64 the
+# sleeping program is blocked in poll (system call 7) with that long a timeout, or none; elsewhere
+# it has a few seconds to get there.
+await_long_wait() {
+  if [ "$(uname -m)" != x86_64 ]; then
+    sleep 3
+    return
+  fi
+  within 200 in_long_wait || fail "the program never began its wait; it does $(cat "/proc/$popup/syscall")"
+}
+in_long_wait() {
+  set -- $(cat "/proc/$popup/syscall" 2>/dev/null)
+  [ "${1:-}" = 7 ] || return 1
+  case $4 in 0xffffffff*) return 0 ;; esac
+  [ $(($4)) -gt 60000 ]
+}
+
 alive() { kill -0 "$1" 2>/dev/null; }
 # The popup's window $win is off the screen: hidden or gone.
 hidden() { ! "$PROBE" viewable "$win" >/dev/null; }

@@ -108,6 +108,7 @@ EOF_MONITOR
   move_clock $((hold_s + park_s + 1))
   "$PROBE" wake "$win"
   expect_still "$left" "$parked" "after the park, holding in place"
+  await_long_wait
   # ...and the fall after that hold stalls.
   move_clock $((2 * hold_s + park_s + 2))
   "$PROBE" wake "$win"
@@ -118,6 +119,7 @@ EOF_MONITOR
   xdotool mousemove $((left + 230)) $((parked + 10)) click 1
   within 100 hidden || fail "$arrangement: the close button did not hide it"
   expect_at $((nx + nw - 270)) $((ny + nh)) "hidden by the close button, put back where a rise starts"
+  await_long_wait
   move_clock $((3 * hold_s + park_s + 3))
   "$PROBE" wake "$win"
   box=$("$PROBE" box 10000) || fail "$arrangement: no message box a hold after the close button"
@@ -144,9 +146,11 @@ primary_grows() {
   move_clock $((hold_s + park_s + 1))
   "$PROBE" wake "$win"
   expect_still "$left" "$parked" "after the park, holding at once"
+  await_long_wait
   move_clock $((2 * hold_s + park_s + 2))
   "$PROBE" wake "$win"
   expect_at "$left" 968 "parked below the taller monitor"
+  await_long_wait
   move_clock $((2 * hold_s + 2 * park_s + 3))
   "$PROBE" wake "$win"
   expect_at "$left" 768 "raised on the taller monitor"
@@ -180,13 +184,14 @@ EOF_MONITOR
   "$PROBE" watch 20000 "$raised" >/dev/null || fail "$arrangement: the popup never rose to top $raised"
   win=$("$PROBE" find 10000) || fail "$arrangement: no popup window"
   expect_at "$left" "$raised" "raised"
-  # The hold begins with the tick after the last step.
-  sleep 0.3
+  # The hold begins with the tick after the last step; a box opened before it would put it off.
+  await_long_wait
   check_box "$mx" "$my" "$mw" "$mh"
 
   move_clock $hold_s
   "$PROBE" wake "$win"
   expect_at "$left" "$parked" "parked after the hold"
+  await_long_wait
   echo "$arrangement ($monitors; primary ${mw}x$mh+$mx+$my): raised at $left,$raised;" \
     "box at $box_at; parked at $left,$parked"
   [ "$change" = - ] || "$change"
