@@ -42,6 +42,8 @@ run_at_scale() {
   awk -v left="$left" -v step=$((10 * scale)) '
     NR > 1 && ($2 != left || $3 != top - step) { exit 1 }
     { top = $3 }' "$work/moves" || fail "$name: the rise went $(tr '\n' '|' <"$work/moves")"
+  # Holding: a press before the hold began would put the hold inside the box it opens.
+  await_long_wait
   at=$("$PROBE" position "$win")
   [ "$at" = "$left $raised" ] || fail "$name: risen to $at, not $left $raised"
   size=$("$PROBE" toplevel "$win" | cut -d ' ' -f 3,4)
