@@ -11,6 +11,8 @@ packages="
   clang libclang-rt-14-dev valgrind strace
   mingw-w64 g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 fonts-wine
 "
+# Screens: Xvnc serves monitors that xrandr defines; mutter runs headless with XWayland.
+packages="$packages tigervnc-standalone-server x11-xserver-utils xwayland"
 # The benchmarks and the desktop tests: faketime moves the program's clock past the hold
 # (bench/park_idle.sh, tests/e2e/desktop_matrix_test.sh); strace,
 # above for the tests, also times the moves of the rise (bench/rise_ticks.sh).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace prank {
 
@@ -36,12 +37,34 @@ int ScaleFromFontDpi(Display* display) {
 }
 
 // Under XWayland the Wayland compositor enlarges X programs itself; scaling again would show the
-// popup twice as large as everything else.
+// popup twice as large as everything else. Recent XWayland servers announce themselves with an
+// extension of that name; older ones, such as Debian 12's (22.1), have none, but every XWayland
+// server names its outputs XWAYLAND0 and on.
 bool UnderXWayland(Display* display) {
   int opcode = 0;
   int event = 0;
   int error = 0;
-  return XQueryExtension(display, "XWAYLAND", &opcode, &event, &error);
+  if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
+  int major = 0;
+  int minor = 0;
+  // The current screen resources, which ask the server for nothing new, came with version 1.3.
+  if (!XRRQueryExtension(display, &event, &error) || !XRRQueryVersion(display, &major, &minor) ||
+      (major == 1 && minor < 3)) {
+    return false;
+  }
+  XRRScreenResources* resources =
+      XRRGetScreenResourcesCurrent(display, RootWindow(display, DefaultScreen(display)));
+  if (!resources) return false;
+  constexpr std::string_view kOutputPrefix = "XWAYLAND";
+  bool xwayland = false;
+  for (int i = 0; i < resources->noutput && !xwayland; ++i) {
+    XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+    if (!output) continue;
+    xwayland = output->name && std::string_view(output->name).starts_with(kOutputPrefix);
+    XRRFreeOutputInfo(output);
+  }
+  XRRFreeScreenResources(resources);
+  return xwayland;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ screenshot_still "$work/empty.png" ||
 clock="$work/clock-offset"
 run_popup() {
   echo +0 >"$clock"
-  start_popup env LD_PRELOAD="$faketime" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 \
+  start_popup LD_PRELOAD="$faketime" FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 }
 

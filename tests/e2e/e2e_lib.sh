@@ -51,10 +51,23 @@ has_line() { [ -s "$1" ]; }
 # stays up between clients (a server that resets when its last client leaves turns the next away).
 start_x() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -br -noreset -nolisten tcp 3>"$work/display" \
-    2>"$work/xvfb.log" &
+    2>"$work/xserver.log" &
+  use_server Xvfb
+}
+
+# Xvnc in place of Xvfb, for a test that divides the screen into monitors (Xvfb ignores
+# xrandr --setmonitor): a framebuffer of $1 (WIDTHxHEIGHT), no VNC port, no password.
+start_xvnc() {
+  Xvnc -displayfd 3 -geometry "$1" -depth 24 -SecurityTypes None -rfbport -1 -br -noreset \
+    -nolisten tcp 3>"$work/display" 2>"$work/xserver.log" &
+  use_server Xvnc
+}
+
+# The server just started in the background ($1 names it) becomes this test's display.
+use_server() {
   xserver=$!
   children="$children $xserver"
-  within 100 has_line "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  within 100 has_line "$work/display" || fail "$1 did not start: $(cat "$work/xserver.log")"
   DISPLAY=":$(cat "$work/display")"
   export DISPLAY
   read -r screen_width screen_height <<EOF_SCREEN
@@ -71,14 +84,51 @@ start_wm() {
   within 100 wm_ready || fail "openbox did not start on $DISPLAY: $(cat "$work/openbox.log")"
 }
 
-# Starts the popup, under the command given (env, a preloaded library) if any.
+# Starts the popup, with the environment variables given as arguments (NAME=VALUE) if any.
 start_popup() {
-  "$@" "$POPUP" 2>"$work/popup.err" &
+  env "$@" "$POPUP" 2>"$work/popup.err" &
   popup=$!
   children="$children $popup"
 }
 
+# Starts the popup on a clock of its own that `move_clock` sets ahead, so that a hold or a park
+# ends without waiting hours: libfaketime shifts every clock the program reads by the offset in a
+# file, read afresh at each call. The program sleeps until its next wait ends as its clock went
+# when it fell asleep: after a move of the clock, wake it with "$PROBE" wake WINDOW.
+start_popup_on_moved_clock() {
+  faketime_lib=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n 1) ||
+    fail "libfaketime is not installed (package faketime)"
+  echo "+0" >"$work/clock-offset"
+  # The sanitizers want their runtime loaded first; the preloaded clock comes before it.
+  start_popup "$@" LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$work/clock-offset" \
+    FAKETIME_NO_CACHE=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+}
+
+# Sets the program's clock $1 seconds ahead of the real one (from its start, not from the last move).
+move_clock() { echo "+$1" >"$work/clock-offset"; }
+
+# Waits until the program sleeps in a wait of more than a minute (a hold, a park, the close
+# button's), so that the clock moves past a wait that has begun. Where the popup stands cannot
+# tell: the park, say, begins with the tick after the popup has reached its place. On x86-64 the
+# sleeping program is blocked in poll (system call 7) with that long a timeout, or none; elsewhere
+# it has a few seconds to get there.
+await_long_wait() {
+  if [ "$(uname -m)" != x86_64 ]; then
+    sleep 3
+    return
+  fi
+  within 200 in_long_wait || fail "the program never began its wait; it does $(cat "/proc/$popup/syscall")"
+}
+in_long_wait() {
+  set -- $(cat "/proc/$popup/syscall" 2>/dev/null)
+  [ "${1:-}" = 7 ] || return 1
+  case $4 in 0xffffffff*) return 0 ;; esac
+  [ $(($4)) -gt 60000 ]
+}
+
 alive() { kill -0 "$1" 2>/dev/null; }
+# The popup's window $win is off the screen: hidden or gone.
+hidden() { ! "$PROBE" viewable "$win" >/dev/null; }
 gone() { ! alive "$1"; }
 
 # Waits up to $2 tenths of a second for process $1 to end, and sets `status` to its exit status.

@@ -29,7 +29,8 @@ static int Quiet(Display* d, XErrorEvent* e) {
 
 enum Kind { kPopup, kBox };
 
-/* Windows of class prank-popup: the popup is 254 x 173, its message boxes are not. */
+/* Windows of class prank-popup: the popup is 254 x 173, or that enlarged a whole number of times
+   on a high-density display; its message boxes are not. */
 static int IsOurs(Display* d, Window w, enum Kind kind) {
   XClassHint hint;
   XWindowAttributes a;
@@ -39,7 +40,8 @@ static int IsOurs(Display* d, Window w, enum Kind kind) {
   XFree(hint.res_name);
   XFree(hint.res_class);
   if (!found || !XGetWindowAttributes(d, w, &a)) return 0;
-  return (a.width == 254 && a.height == 173) == (kind == kPopup);
+  const int popup = a.width % 254 == 0 && a.width / 254 >= 1 && a.height == a.width / 254 * 173;
+  return popup == (kind == kPopup);
 }
 
 static int Viewable(Display* d, Window w) {
@@ -302,8 +304,10 @@ static int Usage(void) {
       "       box TIMEOUT_MS | boxes | nobox TIMEOUT_MS |\n"
       "       toplevel WINDOW | visible WINDOW | shape WINDOW | position WINDOW |\n"
       "       viewable WINDOW |\n"
-      "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW |\n"
-      "       panel HEIGHT | owner SELECTION | focus WINDOW\n",
+      "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW | wake WINDOW |
+"
+      "       panel HEIGHT | owner SELECTION | focus WINDOW
+",
       stderr);
   return 2;
 }
@@ -452,6 +456,12 @@ int main(int argc, char** argv) {
   if (strcmp(verb, "close-net-root") == 0) { /* as a pager does, through the manager */
     SendClientMessage(d, root, SubstructureRedirectMask | SubstructureNotifyMask, w,
                       "_NET_CLOSE_WINDOW", CurrentTime, 2);
+    return 0;
+  }
+  /* An event of no meaning to the program, which only makes it look at its clock again: a wait
+     blocks until its end as the program's clock goes, and a test that moves that clock wakes it. */
+  if (strcmp(verb, "wake") == 0) {
+    SendClientMessage(d, w, NoEventMask, w, "PRANK_E2E_WAKE", 0, 0);
     return 0;
   }
   return Usage();

@@ -56,7 +56,6 @@ xdotool key Return
 echo "the title opened the box 信息："
 
 # The close button hides the popup and puts it back where a rise starts.
-hidden() { ! "$PROBE" viewable "$win" >/dev/null; }
 xdotool mousemove $((left + 233)) $((raised + 11)) click 1
 within 100 hidden || fail "after the close button the popup is still on view"
 [ "$("$PROBE" position "$win")" = "$left $screen_height" ] ||

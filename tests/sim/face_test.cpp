@@ -103,23 +103,27 @@ TEST_F(FaceTest, PointerShapesMovesAndPressesByPlace) {
       {"close button", {230, 10}, CursorShape::Arrow, false, false},
       {"bottom band", {100, 160}, CursorShape::Arrow, true, false},
   };
-  for (const Case& c : cases) {
-    testing::PopupRun run;
-    run.sim.DismissBoxesAfter(0);
-    run.PointAt(Raised, {c.at.x - 1, c.at.y});
-    run.PointAt(Raised + 1, c.at);
-    run.Press(Raised + 1);
-    CursorShape cursor = CursorShape::Arrow;
-    bool moving = false;
-    run.sim.At(Raised + 2, [&] {
-      cursor = run.sim.Cursor();
-      moving = run.sim.Moving();
-    });
-    run.Release(Raised + 3);
-    ASSERT_EQ(run.RunUntilClose(Raised + 10), 0);
-    EXPECT_EQ(cursor, c.cursor) << c.place;
-    EXPECT_EQ(moving, c.moves) << c.place;
-    EXPECT_EQ(run.sim.MessageBoxes().size(), c.opensBox ? 1u : 0u) << c.place;
+  // Positions and places stay in the program's pixels however large the display shows them.
+  for (const int scale : {1, 2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("scale " + std::to_string(scale));
+      testing::PopupRun run(SimConfig{.displayScale = scale});
+      run.sim.DismissBoxesAfter(0);
+      run.PointAt(Raised, {c.at.x - 1, c.at.y});
+      run.PointAt(Raised + 1, c.at);
+      run.Press(Raised + 1);
+      CursorShape cursor = CursorShape::Arrow;
+      bool moving = false;
+      run.sim.At(Raised + 2, [&] {
+        cursor = run.sim.Cursor();
+        moving = run.sim.Moving();
+      });
+      run.Release(Raised + 3);
+      ASSERT_EQ(run.RunUntilClose(Raised + 10), 0);
+      EXPECT_EQ(cursor, c.cursor) << c.place;
+      EXPECT_EQ(moving, c.moves) << c.place;
+      EXPECT_EQ(run.sim.MessageBoxes().size(), c.opensBox ? 1u : 0u) << c.place;
+    }
   }
 }
 

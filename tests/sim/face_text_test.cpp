@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sim/sim_platform.h"
 #include "popup/face.h"
@@ -107,6 +111,73 @@ TEST_F(FaceText, ALongTitleIsCutAtItsLabelsRightEdge) {
   for (int y = 0; y < 173; ++y) {
     for (int x = title.Right(); x < 254; ++x) {
       ASSERT_EQ(face.Pixels().At(x, y), before.At(x, y)) << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(FaceText, AtScaleTwoThePicturesAreEnlargedAndTheTextIsDrawnAnew) {
+  const std::vector<std::pair<ControlName, std::string>> texts = {
+      {ControlName::透明标签_标题, Dense(8)},
+      {ControlName::透明标签_内容, Dense(30)},
+      {ControlName::标签_署名, Dense(4)}};
+  const auto inLabel = [&](Point p) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const auto& t) { return WindowRectOf(t.first).Contains(p); });
+  };
+  NoHandler handler;
+  SimPlatform oneSim;
+  SimPlatform twoSim(SimConfig{.displayScale = 2});
+  ASSERT_TRUE(oneSim.CreateWindow(254, 173, handler));
+  ASSERT_TRUE(twoSim.CreateWindow(254, 173, handler));
+  Face one(oneSim, pictures);
+  Face two(twoSim, pictures);
+  for (const auto& [name, text] : texts) {
+    one.SetText(name, text);
+    two.SetText(name, text);
+  }
+  one.Redraw({0, 0, 254, 173});
+  two.Redraw({0, 0, 254, 173});
+
+  // Whole, and after the body alone was drawn again in its hover colour.
+  for (const bool hover : {false, true}) {
+    SCOPED_TRACE(hover ? "hover" : "normal");
+    if (hover) {
+      one.SetTextColour(ControlName::透明标签_内容, BodyHoverColour);
+      two.SetTextColour(ControlName::透明标签_内容, BodyHoverColour);
+    }
+    const Bitmap& small = oneSim.Screen();
+    const Bitmap& big = twoSim.Screen();
+    ASSERT_EQ(big.Width(), 508);
+    ASSERT_EQ(big.Height(), 346);
+    for (int y = 0; y < big.Height(); ++y) {
+      for (int x = 0; x < big.Width(); ++x) {
+        const Point p{x / 2, y / 2};
+        if (inLabel(p)) continue;
+        ASSERT_EQ(big.At(x, y), small.At(p.x, p.y)) << "pixel (" << x << ", " << y << ")";
+      }
+    }
+    // In each label the text is drawn in the larger font: not the small text enlarged, and finer
+    // than squares of four pixels.
+    for (const auto& [name, text] : texts) {
+      const Rect label = WindowRectOf(name).Intersect({0, 0, 254, 173});
+      const Colour ink = name == ControlName::透明标签_标题 ? Black : one.TextColour(name);
+      int fromEnlarged = 0;
+      int mixedSquares = 0;
+      for (int y = label.y; y < label.Bottom(); ++y) {
+        for (int x = label.x; x < label.Right(); ++x) {
+          const Pixel square[] = {big.At(2 * x, 2 * y), big.At(2 * x + 1, 2 * y),
+                                  big.At(2 * x, 2 * y + 1), big.At(2 * x + 1, 2 * y + 1)};
+          for (const Pixel p : square) fromEnlarged += p != small.At(x, y);
+          mixedSquares += std::any_of(std::begin(square), std::end(square),
+                                      [&](Pixel p) { return p != square[0]; });
+        }
+      }
+      EXPECT_GT(fromEnlarged, 0) << "label at " << label.x << ", " << label.y;
+      EXPECT_GT(mixedSquares, 0) << "label at " << label.x << ", " << label.y;
+      EXPECT_GT(
+          CountColour(big, {2 * label.x, 2 * label.y, 2 * label.width, 2 * label.height}, ink),
+          CountColour(small, label, ink))
+          << "label at " << label.x << ", " << label.y;
     }
   }
 }

@@ -55,6 +55,24 @@ TEST_F(SlideCycle, UndisturbedCycleOnA1024By768Screen) {
   EXPECT_EQ(sim.Activations(), 1);
 }
 
+TEST(SlideCycleScale, TheCycleCountsInTheProgramsPixelsAtAnyScale) {
+  for (const int scale : {2, 3}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    testing::PopupRun run(SimConfig{.displayScale = scale});
+    run.DragBy(FallStart - 100, 0, -30);  // a vertical drag by 30 of the program's pixels
+    ASSERT_EQ(run.RunUntilClose(FallStart + 30 * 70), 0);
+    EXPECT_EQ(run.PositionAt(0), (Point{754, 768}));
+    EXPECT_EQ(run.PositionAt(70), (Point{754, 758}));
+    EXPECT_EQ(run.PositionAt(HoldStart), (Point{754, 568}));
+    EXPECT_EQ(run.PositionAt(FallStart - 90), (Point{754, 538}));
+    // Down from the dropped place in steps of 10, to the bottom edge in 23 ticks.
+    EXPECT_EQ(run.PositionAt(FallStart + 70), (Point{754, 548}));
+    EXPECT_EQ(run.PositionAt(FallStart + 23 * 70), (Point{754, 768}));
+    EXPECT_EQ(run.PositionAt(FallStart + 30 * 70), (Point{754, 768}));
+    EXPECT_EQ(run.sim.Screen().Width(), 254 * scale);
+  }
+}
+
 struct ScreenChangeCase {
   std::string name;
   int width, height;        // at start
