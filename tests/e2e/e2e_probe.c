@@ -304,10 +304,8 @@ static int Usage(void) {
       "       box TIMEOUT_MS | boxes | nobox TIMEOUT_MS |\n"
       "       toplevel WINDOW | visible WINDOW | shape WINDOW | position WINDOW |\n"
       "       viewable WINDOW |\n"
-      "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW | wake WINDOW |
-"
-      "       panel HEIGHT | owner SELECTION | focus WINDOW
-",
+      "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW | wake WINDOW |\n"
+      "       panel HEIGHT | owner SELECTION | focus WINDOW\n",
       stderr);
   return 2;
 }
