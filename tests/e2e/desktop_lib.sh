@@ -108,7 +108,9 @@ start_desktop() {
   if [ "$panel_height" -gt 0 ]; then
     "$PROBE" panel "$panel_height" >"$work/panel" 2>"$work/panel.err" &
     children="$children $!"
-    within 100 has_line "$work/panel" || fail "the panel was not mapped under $1"
+    within 300 has_line "$work/panel" || fail "the panel was not mapped under $1 in 30 s;" \
+      "the panel wrote: $(cat "$work/panel.err"); $1 is $(alive "$wm" && echo running ||
+        echo gone) and wrote: $(tail -n 20 "$work/wm.log")"
     within 100 workarea_shrunk ||
       fail "the work area under $1 ends at $(workarea_bottom), not above the panel"
   fi

@@ -14,9 +14,21 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 # openbox keeps its cache and reads its configuration from here, not from the user's home.
 export XDG_CACHE_HOME="$work" XDG_CONFIG_HOME="$work"
 
+# Ends the children, the last started first, so that clients go while their server is still there;
+# one that outlives its server's end by a few seconds (xterm may) is killed outright.
 cleanup() {
-  for pid in $children; do kill "$pid" 2>/dev/null || true; done
-  for pid in $children; do wait "$pid" 2>/dev/null || true; done
+  last_first=""
+  for pid in $children; do last_first="$pid $last_first"; done
+  for pid in $last_first; do
+    kill "$pid" 2>/dev/null || true
+    tries=50
+    while kill -0 "$pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
+      sleep 0.1
+      tries=$((tries - 1))
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
