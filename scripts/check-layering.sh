@@ -27,7 +27,8 @@ texts                             | platform-interface                          
 popup                             | platform-interface app texts assets                 | -
 assets                            | -                                                   | -
 # Neutral code every backend shares, and the operating system services (files, code pages, the
-# start failure) that each system provides whatever its window system.
+# start failure) that each system provides whatever its window system. win32_dib.h is GDI code
+# that the GDI text drawer shares with the Windows backend; it belongs with them.
 platform                          | -                                                   | -
 platform/gbk_win32.cpp            | -                                                   | windows
 platform/start_failure_win32.cpp  | -                                                   | windows
