@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/executable_path.h"
 #include "app/timer.h"
-#include "texts/executable_path.h"
 
 namespace prank {
 

@@ -1,11 +1,11 @@
 #include "popup/popup_window.h"
 
+#include "app/executable_path.h"
 #include "assets/embedded_assets.h"
 #include "popup/outline.h"
 #include "popup/slide_cycle.h"
 #include "popup/stacking.h"
 #include "texts/appended_texts.h"
-#include "texts/executable_path.h"
 
 namespace prank {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/executable_path.h"
 #include "tests/texts/temp_folder.h"
-#include "texts/executable_path.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "texts/executable_path.h"
+#include "app/executable_path.h"
 
 #include <gtest/gtest.h>
 

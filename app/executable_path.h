@@ -5,6 +5,8 @@
 
 namespace prank {
 
+// Where the executable lives: split once at start-up, where the program context keeps both
+// halves, and joined again by the creation step, which reads the texts appended to the file.
 struct ExecutablePath {
   std::string directory;  // without a trailing separator; empty when the path has none
   std::string fileName;   // extension included

@@ -1,0 +1,173 @@
+#!/bin/sh
+# Checks that every source file includes only what its folder may include, and that GUI system
+# headers stay in the code that draws with them. Run by ctest (the `layering` test); prints each
+# forbidden include as FILE:LINE and fails when there is one.
+#
+# Usage: check-layering.sh [ROOT]   (the repository root; by default the one this script is in)
+
+root=${1:-$(dirname "$0")/..}
+cd "$root" || exit 2
+
+# The may-include table: the one place these rules are written. Data flows one way, platform
+# events -> app/ -> popup/ -> platform/ through its interface, and only the code that draws with a
+# window system includes that system's headers.
+#
+# A file follows the row of the deepest folder that has one, or its own row. Its own folder's
+# headers are always allowed; the second column names what else it may include: folders (their
+# headers, not their subfolders'), single headers, `platform-interface` (the headers listed below
+# the table) or `*` (anything). The third column names the GUI system headers it may include:
+# x11 (X11/, xcb/), windows (windows.h and its kin), pango, cairo, `*` or `-` for none. A file in a
+# folder without a row fails the check: a new folder gets a row here.
+table='
+# folder or file                  | may include                                         | GUI
+app                               | platform-interface                                  | -
+# The composition root: the backend this executable was built with, and the popup on it.
+app/main.cpp                      | platform-interface popup                            | -
+texts                             | platform-interface                                  | -
+popup                             | platform-interface app texts assets                 | -
+assets                            | -                                                   | -
+# Neutral code every backend shares, and the operating system services (files, code pages, the
+# start failure) that each system provides whatever its window system. win32_dib.h is GDI code
+# that the GDI text drawer shares with the Windows backend; it belongs with them.
+platform                          | -                                                   | -
+platform/gbk_win32.cpp            | -                                                   | windows
+platform/start_failure_win32.cpp  | -                                                   | windows
+platform/wide_text.cpp            | -                                                   | windows
+platform/win32_file.cpp           | -                                                   | windows
+platform/win32_dib.h              | -                                                   | windows
+platform/picture                  | platform                                            | -
+# Text drawing into our own pixel buffers, shared by the backends and the sim: Pango on Linux,
+# GDI on Windows. The interface the sim includes, text_drawer.h, names neither.
+platform/text                     | platform                                            | -
+platform/text/pango_text.cpp      | platform                                            | pango cairo
+platform/text/raster_advances.h   | platform                                            | pango cairo
+platform/text/raster_advances.cpp | platform                                            | pango cairo
+platform/text/gdi_text.cpp        | platform                                            | windows
+# The backends: each includes the shared code, never another backend.
+platform/x11                      | platform platform/text                              | x11 pango cairo
+platform/win32                    | platform platform/text                              | windows
+platform/sim                      | platform platform/text                              | -
+tools/painter                     | platform-interface                                  | pango cairo
+tools/stamp                       | platform-interface texts platform/gbk.h platform/wide_text.h | -
+tools/stamp/system_files.cpp      | platform-interface texts platform/gbk.h platform/wide_text.h | windows
+tests                             | *                                                   | *
+bench                             | *                                                   | *
+fuzz                              | *                                                   | *
+'
+
+# The platform interface: the operations, the types they take, the backend's factory, and the
+# picture decoding and outline cut that the popup asks of the shared code.
+interface='
+platform/platform.h platform/bitmap.h platform/colour.h platform/file.h platform/geometry.h
+platform/message.h platform/start_failure.h platform/native_platform.h
+platform/picture/picture.h platform/picture/outline.h
+'
+
+# Include paths start at the repository root, so an include in angle brackets whose first folder
+# is one of the root's, or of the table's, is ours too.
+top=$(for d in */; do printf '%s ' "${d%/}"; done)
+
+find . \( -path './build*' -o -path './.*' \) -prune -o -type f \
+  \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cc' -o -name '*.cpp' \) -print |
+  sed 's|^\./||' | LC_ALL=C sort |
+  LAYERING_TABLE=$table LAYERING_INTERFACE=$interface LAYERING_TOP=$top awk '
+function trim(s) {
+  gsub(/^[ \t]+|[ \t]+$/, "", s)
+  return s
+}
+function dir_of(p) {
+  return sub(/\/[^\/]*$/, "", p) ? p : ""
+}
+function row_for(p) {
+  if (p in may) return p
+  while ((p = dir_of(p)) != "")
+    if (p in may) return p
+  return ""
+}
+function gui_family(h, lower) {
+  lower = tolower(h)
+  if (lower ~ /^(x11|xcb)\//) return "x11"
+  if (lower ~ /^(windows|windowsx|winuser|wingdi|commctrl|commdlg|shellapi|shlobj|uxtheme|dwmapi)\.h$/)
+    return "windows"
+  if (lower ~ /^pango\//) return "pango"
+  if (lower ~ /^cairo/) return "cairo"
+  return ""
+}
+function may_include(row, h, n, tokens, i) {
+  n = split(may[row], tokens, /[ \t]+/)
+  for (i = 1; i <= n; i++) {
+    if (tokens[i] == "*" || tokens[i] == h || tokens[i] == dir_of(h)) return 1
+    if (tokens[i] == "platform-interface" && (h in interface)) return 1
+  }
+  return 0
+}
+function may_use_gui(row, family, n, tokens, i) {
+  n = split(gui[row], tokens, /[ \t]+/)
+  for (i = 1; i <= n; i++)
+    if (tokens[i] == "*" || tokens[i] == family) return 1
+  return 0
+}
+function forbid(file, line, why) {
+  printf "%s:%d: %s\n", file, line, why
+  ++forbidden
+}
+BEGIN {
+  n = split(ENVIRON["LAYERING_TABLE"], rows, "\n")
+  for (i = 1; i <= n; i++) {
+    if (rows[i] ~ /^[ \t]*(#|$)/) continue
+    if (split(rows[i], cols, "|") != 3) {
+      print "check-layering.sh: a row of the table is not FILE | INCLUDES | GUI: " rows[i]
+      broken = 1
+      exit 2
+    }
+    key = trim(cols[1])
+    first = key
+    sub(/\/.*/, "", first)
+    top[first] = 1
+    may[key] = trim(cols[2])
+    gui[key] = trim(cols[3])
+  }
+  n = split(ENVIRON["LAYERING_INTERFACE"], names, /[ \t\n]+/)
+  for (i = 1; i <= n; i++) if (names[i] != "") interface[names[i]] = 1
+  n = split(ENVIRON["LAYERING_TOP"], names, " ")
+  for (i = 1; i <= n; i++) top[names[i]] = 1
+}
+{
+  file = $0
+  files++
+  row = row_for(file)
+  if (row == "") {
+    forbid(file, 1, "no row of the layering table covers this file")
+    next
+  }
+  own = dir_of(file)
+  line = 0
+  while ((getline text < file) > 0) {
+    line++
+    if (text !~ /^[ \t]*#[ \t]*include[ \t]*[<"]/) continue
+    if (!match(text, /[<"][^>"]*[>"]/)) continue
+    includes++
+    h = substr(text, RSTART + 1, RLENGTH - 2)
+    quoted = substr(text, RSTART, 1) == "\""
+    first = h
+    sub(/\/.*/, "", first)
+    if (quoted || (h ~ /\// && (first in top))) {
+      if (h ~ /(^|\/)\.\.(\/|$)/)
+        forbid(file, line, "includes \"" h "\" by a relative path; write it from the repository root")
+      else if (h ~ /\// && dir_of(h) != own && !may_include(row, h))
+        forbid(file, line, "includes " h ", which " row " may not include")
+    } else if ((family = gui_family(h)) != "" && !may_use_gui(row, family)) {
+      forbid(file, line, "includes <" h ">, a " family " header, which " row " may not include")
+    }
+  }
+  close(file)
+}
+END {
+  if (broken) exit 2
+  if (forbidden) {
+    printf "%d forbidden include(s); the rules are the table in scripts/check-layering.sh\n", forbidden
+    exit 1
+  }
+  printf "layering: the %d includes of %d files follow the table\n", includes, files
+}
+'
