@@ -18,17 +18,9 @@ left=$((screen_width - 270))
 raised=$((screen_height - 200))
 
 # Runs copy $1 until it has risen, keeps the popup's face from a screenshot in $2, and closes it.
-shoot_copy() {
-  POPUP=$1
-  start_popup
-  "$PROBE" watch 20000 "$raised" >/dev/null || fail "$1 never rose"
-  win=$("$PROBE" find 10000) || fail "no popup window for $1"
-  import -window root "$work/screen.png"
+shoot_face() {
+  shoot_copy "$1" "$work/screen.png"
   convert "$work/screen.png" -crop "254x173+$left+$raised" +repage "$2"
-  exe_named=$(readlink "/proc/$popup/exe" 2>/dev/null) || exe_named=""
-  "$PROBE" close-delete "$win"
-  wait_end "$popup" 100
-  [ "$status" -eq 0 ] || fail "$1 ended with status $status"
   # The sanitized build's runtime cannot name the deep executable either, and says so; that is
   # not the program writing.
   written=$(grep -v 'WARNING: reading executable name failed' "$work/popup.err") || true
@@ -38,8 +30,8 @@ shoot_copy() {
 # Pixels that differ between faces $1 and $2.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
-shoot_copy "$work/stamped" "$work/short.png"
-shoot_copy "$work/blank" "$work/blank.png"
+shoot_face "$work/stamped" "$work/short.png"
+shoot_face "$work/blank" "$work/blank.png"
 [ "$(differing "$work/short.png" "$work/blank.png")" -gt 100 ] ||
   fail "the stamped copy's face is that of a copy with empty texts"
 
@@ -56,7 +48,7 @@ cp "$work/stamped" prank-popup
   fail "prank-stamp --show failed in the deep folder"
 cmp -s "$work/deep-shown" "$work/shown" ||
   fail "prank-stamp --show read other texts in the deep folder: $(cat "$work/deep-shown")"
-shoot_copy ./prank-popup "$work/deep.png"
+shoot_face ./prank-popup "$work/deep.png"
 cd "$work"
 [ -z "$exe_named" ] ||
   fail "the system could name the deep copy's path, $exe_named: not deep enough"

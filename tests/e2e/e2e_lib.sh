@@ -160,6 +160,20 @@ drag() {
   xdotool mouseup 1
 }
 
+# Runs copy $1 until it has risen, keeps a screenshot of the screen in $2 and closes it; it must
+# end with exit code 0. Sets `exe_named` to the executable's name as the system gives it.
+shoot_copy() {
+  POPUP=$1
+  start_popup
+  "$PROBE" watch 20000 "$raised" >/dev/null || fail "$1 never rose"
+  win=$("$PROBE" find 10000) || fail "no popup window for $1"
+  import -window root "$2"
+  exe_named=$(readlink "/proc/$popup/exe" 2>/dev/null) || exe_named=""
+  "$PROBE" close-delete "$win"
+  wait_end "$popup" 100
+  [ "$status" -eq 0 ] || fail "$1 ended with status $status"
+}
+
 # The colour of a screen pixel in a screenshot, as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
 

@@ -32,17 +32,6 @@ start_wm
 left=$((screen_width - 270))
 raised=$((screen_height - 200))
 
-# Runs copy $1 until it has risen, keeps a screenshot in $2, and closes it.
-shoot_copy() {
-  POPUP=$1
-  start_popup
-  "$PROBE" watch 20000 "$raised" >/dev/null || fail "$1 never rose"
-  win=$("$PROBE" find 10000) || fail "no popup window for $1"
-  import -window root "$2"
-  "$PROBE" close-delete "$win"
-  wait_end "$popup" 100
-  [ "$status" -eq 0 ] || fail "$1 ended with status $status"
-}
 
 # Pixels of colour $2 in the title strip, the body above the signature, and the signature's box
 # of screenshot $1.

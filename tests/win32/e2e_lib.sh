@@ -1,5 +1,6 @@
 # Helpers of the end-to-end tests of prank-popup.exe under Wine, on the X display the tests run
-# on. Sourced, with `work` set to a scratch folder.
+# on. Sourced with `prefix` set to the Wine prefix: sets `work` to a scratch folder that goes at the
+# end with the program started last ($pid), and `width` and `height` to the screen's size.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -89,3 +90,13 @@ close_popup() {
   pid=
   [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 }
+
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+read_screen_size

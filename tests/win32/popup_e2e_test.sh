@@ -9,17 +9,7 @@ prefix=$1
 exe=$2
 background=$3
 
-export WINEPREFIX="$prefix" WINEDEBUG=-all
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/e2e_lib.sh"
-
-read_screen_size
 left=$((width - 270))
 top=$((height - 200))
 

@@ -13,17 +13,7 @@ exe=$2
 stamp=$3
 assets=$4
 
-export WINEPREFIX="$prefix" WINEDEBUG=-all
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/e2e_lib.sh"
-
-read_screen_size
 final_left=$((width - 270))
 final_top=$((height - 200))
 
