@@ -37,13 +37,15 @@ UINT Format(TextLines lines) {
 // on every system, but the stock font has Chinese glyphs only where it is a Chinese face or
 // linked to one (a Chinese Windows; not a Western one without its font links, nor a default Wine
 // prefix); asked for this way, the font mapper puts in the system's Chinese face at the stock
-// font's size. Null when the system has no such font to make.
-HFONT ChineseUserInterfaceFont() {
+// font's size, times `pixelScale`. Null when the system has no such font to make.
+HFONT ChineseUserInterfaceFont(int pixelScale) {
   LOGFONTW font{};
   if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) != sizeof font) {
     return nullptr;
   }
   font.lfCharSet = GB2312_CHARSET;
+  font.lfHeight *= pixelScale;
+  font.lfWidth *= pixelScale;
   return CreateFontIndirectW(&font);
 }
 
@@ -61,9 +63,9 @@ struct TextDrawer::State {
   int width = 0;
   int height = 0;
 
-  State() {
+  explicit State(int pixelScale) {
     if (!dc) return;
-    font = ChineseUserInterfaceFont();
+    font = ChineseUserInterfaceFont(pixelScale);
     initialFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -108,8 +110,9 @@ struct TextDrawer::State {
   }
 };
 
-// Windows enlarges a program that declares no awareness of density itself.
-TextDrawer::TextDrawer(int) : state_(std::make_unique<State>()) {}
+// The Windows backend draws at scale 1 (Windows enlarges a program that declares no awareness of
+// density itself); the sim may ask for more.
+TextDrawer::TextDrawer(int pixelScale) : state_(std::make_unique<State>(std::max(1, pixelScale))) {}
 
 TextDrawer::~TextDrawer() = default;
 
