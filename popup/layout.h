@@ -39,6 +39,10 @@ struct ControlLayout {
   std::string_view designText;  // GBK; replaced by the creation step before the first show
 };
 
+// The window's size in the program's pixels.
+inline constexpr int PopupWidth = 254;
+inline constexpr int PopupHeight = 173;
+
 inline constexpr Colour Black = 0x00000000;
 inline constexpr Colour White = 0x00FFFFFF;
 inline constexpr Colour BodyNormalColour = 0x00C06000;
