@@ -67,9 +67,11 @@ apt-get source --print-uris libjpeg-turbo >/dev/null 2>&1 || has_sources=false
 [ -z "$missing" ] && $has_sources && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-  $has_sources || echo "install-deps: apt has no deb-src entries for the Windows build's libjpeg" >&2
-  [ -z "$missing" ] || echo "install-deps: missing packages:$missing" >&2
-  echo "install-deps: run this script as root to set them up" >&2
+  # Only the Windows build needs the source entries: without them the Linux builds still work.
+  $has_sources ||
+    echo "install-deps: apt has no deb-src entries for the Windows build's libjpeg (run this script as root to add them)" >&2
+  [ -z "$missing" ] && exit 0
+  echo "install-deps: missing packages:$missing (run this script as root to install them)" >&2
   exit 1
 fi
 $has_sources || add_source_entries
