@@ -47,7 +47,7 @@ std::optional<GbkEncodingFault> FirstFault(std::string_view utf8) {
     const std::size_t length = Utf8Length(static_cast<unsigned char>(utf8[offset]));
     const std::string_view bytes = utf8.substr(offset, length);
     const std::optional<std::wstring> character =
-        length == 0 ? std::nullopt : WideFromCodePage(bytes, kUtf8CodePage, true);
+        length == 0 ? std::nullopt : WideFromCodePage(bytes, kUtf8CodePage, InvalidBytes::Refuse);
     if (!character || bytes.size() < length) {
       return GbkEncodingFault{GbkEncodingFault::Kind::InvalidUtf8, offset, 0, ""};
     }
@@ -63,7 +63,8 @@ std::optional<GbkEncodingFault> FirstFault(std::string_view utf8) {
 }  // namespace
 
 std::wstring WideFromGbk(std::string_view gbk) {
-  if (std::optional<std::wstring> exact = WideFromCodePage(gbk, kGbkCodePage, true)) {
+  if (std::optional<std::wstring> exact =
+          WideFromCodePage(gbk, kGbkCodePage, InvalidBytes::Refuse)) {
     return *exact;
   }
   // One character at a time, so that a bad byte costs only itself.
@@ -94,7 +95,8 @@ GbkEncoding Utf8ToGbk(std::string_view utf8) {
   if (!IsValidCodePage(kGbkCodePage)) {
     throw std::runtime_error("this system has no code page 936 (GBK)");
   }
-  if (const std::optional<std::wstring> wide = WideFromCodePage(utf8, kUtf8CodePage, true)) {
+  if (const std::optional<std::wstring> wide =
+          WideFromCodePage(utf8, kUtf8CodePage, InvalidBytes::Refuse)) {
     if (std::optional<std::string> gbk = GbkFromWide(*wide)) return {std::move(*gbk), {}};
   }
   return {"", FirstFault(utf8)};

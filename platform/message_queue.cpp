@@ -48,7 +48,8 @@ std::optional<std::uint32_t> MessageQueue::TimeToNextTimer(std::uint64_t now) co
   return shortest;
 }
 
-bool MessageQueue::Next(Message& out, bool take) {
+bool MessageQueue::Next(Message& out, Read read) {
+  const bool take = read == Read::Take;
   if (!posted_.empty()) {
     out = posted_.front();
     if (take) posted_.pop_front();
@@ -79,12 +80,12 @@ bool MessageQueue::Next(Message& out, bool take) {
 
 bool MessageQueue::Peek(Message& out) {
   source_.CollectInput(*this, 0);
-  return Next(out, false);
+  return Next(out, Read::Peek);
 }
 
 bool MessageQueue::Get(Message& out) {
   source_.CollectInput(*this, 0);
-  while (!Next(out, true)) source_.CollectInput(*this, TimeToNextTimer(Now()));
+  while (!Next(out, Read::Take)) source_.CollectInput(*this, TimeToNextTimer(Now()));
   return out.type != MessageType::Quit;
 }
 

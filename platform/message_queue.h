@@ -58,8 +58,10 @@ class MessageQueue {
 
   // The tick count widened to 64 bits, so that timers and waits see no wrap.
   std::uint64_t Now();
-  // The next message without taking it; `take` removes it (and, for a tick, moves its timer on).
-  bool Next(Message& out, bool take);
+  // Whether Next leaves the message it reports or removes it (and, for a tick, moves its timer on).
+  enum class Read { Peek, Take };
+  // The next message, in the order the queue promises.
+  bool Next(Message& out, Read read);
   TimerEntry* DueTimer(std::uint64_t now);
   std::optional<std::uint32_t> TimeToNextTimer(std::uint64_t now) const;
 

@@ -26,8 +26,8 @@ std::size_t ByteSplit(std::string_view bytes) {
 }  // namespace
 
 std::optional<std::wstring> WideFromCodePage(std::string_view bytes, unsigned codePage,
-                                             bool strict) {
-  const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+                                             InvalidBytes invalid) {
+  const DWORD flags = invalid == InvalidBytes::Refuse ? MB_ERR_INVALID_CHARS : 0;
   std::wstring wide;
   while (!bytes.empty()) {
     const int length = static_cast<int>(ByteSplit(bytes));
@@ -42,7 +42,7 @@ std::optional<std::wstring> WideFromCodePage(std::string_view bytes, unsigned co
 }
 
 std::wstring WideFromUtf8(std::string_view utf8) {
-  return WideFromCodePage(utf8, kUtf8CodePage, false).value_or(std::wstring());
+  return WideFromCodePage(utf8, kUtf8CodePage, InvalidBytes::Replace).value_or(std::wstring());
 }
 
 std::string Utf8FromWide(std::wstring_view wide) {

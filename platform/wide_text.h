@@ -11,10 +11,15 @@ namespace prank {
 inline constexpr unsigned kGbkCodePage = 936;
 inline constexpr unsigned kUtf8CodePage = 65001;
 
-// `bytes` in `codePage` as UTF-16, however long. With `strict`, nullopt when some bytes are not
-// text in that code page; without, such bytes become the system's replacement character.
+// What becomes of bytes that are not text in the code page.
+enum class InvalidBytes {
+  Refuse,   // the conversion gives nullopt
+  Replace,  // each becomes the system's replacement character
+};
+
+// `bytes` in `codePage` as UTF-16, however long.
 std::optional<std::wstring> WideFromCodePage(std::string_view bytes, unsigned codePage,
-                                             bool strict);
+                                             InvalidBytes invalid);
 
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);

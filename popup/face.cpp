@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "popup/slide_cycle.h"
 #include "popup/stacking.h"
 
 namespace prank {

@@ -39,12 +39,18 @@ struct ControlLayout {
   std::string_view designText;  // GBK; replaced by the creation step before the first show
 };
 
+// The window's size in the program's pixels.
+inline constexpr int PopupWidth = 254;
+inline constexpr int PopupHeight = 173;
+
 inline constexpr Colour Black = 0x00000000;
 inline constexpr Colour White = 0x00FFFFFF;
 inline constexpr Colour BodyNormalColour = 0x00C06000;
 inline constexpr Colour BodyHoverColour = 0x00FF8800;
 // The system's face colour behind everything; the background picture always covers it.
 inline constexpr Colour FaceColour = MakeColour(240, 240, 240);
+// The background picture's transparent colour: every pixel of another colour is the window.
+inline constexpr Colour OutlineKeyColour = MakeColour(255, 0, 255);
 
 // The popup's layout: place, size, parent, pointer and colours of every control.
 extern const std::array<ControlLayout, ControlCount> Layout;

@@ -1,15 +1,12 @@
 #include "popup/outline.h"
 
 #include "platform/picture/outline.h"
-#include "platform/picture/picture.h"
 
 namespace prank {
 
-bool SetOutlineFromPicture(Platform& platform, std::span<const std::uint8_t> picture, Colour key) {
-  if (picture.empty()) return false;
-  const Bitmap decoded = DecodePicture(picture);
-  if (decoded.Empty()) return false;
-  platform.SetOutline(OutlineRuns(decoded, key));
+bool SetOutlineFromPicture(Platform& platform, const Bitmap& picture, Colour key) {
+  if (picture.Empty()) return false;
+  platform.SetOutline(OutlineRuns(picture, key));
   return true;
 }
 

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
-
+#include "platform/bitmap.h"
 #include "platform/colour.h"
 #include "platform/platform.h"
 
 namespace prank {
 
-// Cuts the window's outline from a picture: every pixel whose colour is not exactly `key` belongs
-// to it. False, with the outline left as it was, when the picture is empty or cannot be decoded.
-bool SetOutlineFromPicture(Platform& platform, std::span<const std::uint8_t> picture,
-                           Colour key = 0x00FFFFFF);
+// Cuts the window's outline from the already decoded background picture: every pixel whose colour
+// is not exactly `key` belongs to it. False, with the outline left as it was, when the picture is
+// empty (it could not be decoded).
+bool SetOutlineFromPicture(Platform& platform, const Bitmap& picture, Colour key);
 
 }  // namespace prank

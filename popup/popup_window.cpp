@@ -1,7 +1,6 @@
 #include "popup/popup_window.h"
 
 #include "app/executable_path.h"
-#include "assets/embedded_assets.h"
 #include "popup/outline.h"
 #include "popup/slide_cycle.h"
 #include "popup/stacking.h"
@@ -38,7 +37,7 @@ void PopupWindow::OnCreated() {
   // Composed only now, with the texts the window will show: laying out the design-time texts
   // would load glyphs of the font that may never be needed again.
   face_.Redraw(face_.Pixels().Bounds());
-  SetOutlineFromPicture(platform_, assets::PopupBackground(), 0x00FF00FF);
+  SetOutlineFromPicture(platform_, pictures_.background, OutlineKeyColour);
   SetLeft(platform_.ScreenWidth() - PopupLeftOffset);
   SetTop(platform_.ScreenHeight());
   时钟1.SetPeriod(SlidePeriodMs);

@@ -2,9 +2,6 @@
 
 namespace prank {
 
-inline constexpr int PopupWidth = 254;
-inline constexpr int PopupHeight = 173;
-
 inline constexpr int PopupLeftOffset = 270;    // left edge = screen width - this
 inline constexpr int PopupRaisedOffset = 200;  // raised, the top edge = screen height - this
 inline constexpr int SlideStep = 10;

@@ -13,44 +13,12 @@ target=x86_64-w64-mingw32
 
 say() { echo "build-windows-libjpeg: $*" >&2; }
 
-# apt-get source needs deb-src entries; Debian installs come with deb entries only. Add the source
-# twin of every entry through which apt reaches a Debian archive, with the same options (keys
-# included), so the source matches the installed release.
-source_twin() {
-  file=${1%:*}
-  entry=${1##*:}
-  case "$file" in
-    *.sources) # entry: the entry-th stanza, a paragraph with a Types field
-      awk -v n="$entry" 'BEGIN { RS = "" }
-        /(^|\n)Types:/ && ++seen == n {
-          sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print; print "" }' "$file" ;;
-    *) # entry: the line
-      sed -n "${entry}s/^[[:space:]]*deb[[:space:]]/deb-src /p" "$file" ;;
-  esac
-}
-
+# apt-get source needs deb-src entries, which scripts/install-deps.sh adds. Configuring never
+# changes the system: without them this only says what to run.
 ensure_source_entries() {
   apt-get source --print-uris "$package" >/dev/null 2>&1 && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    say "apt has no deb-src entries: run sh scripts/install-deps.sh as root first"
-    exit 1
-  fi
-  entries=$(apt-get indextargets --format '$(SOURCESENTRY)' 'Identifier: Packages' \
-    'Origin: Debian' | sort -u)
-  [ -n "$entries" ] || { say "apt reaches no Debian archive to take the source from"; exit 1; }
-  sources=/etc/apt/sources.list.d/prank-popup-deb-src.sources
-  list=/etc/apt/sources.list.d/prank-popup-deb-src.list
-  for entry in $entries; do
-    case "${entry%:*}" in
-      *.sources) source_twin "$entry" >>"$sources.new" ;;
-      *) source_twin "$entry" >>"$list.new" ;;
-    esac
-  done
-  for f in "$sources" "$list"; do
-    if [ -s "$f.new" ]; then mv "$f.new" "$f"; else rm -f "$f.new"; fi
-  done
-  say "added deb-src entries to /etc/apt/sources.list.d/prank-popup-deb-src.*; updating apt"
-  apt-get update -qq
+  say "apt has no deb-src entries for $package: run sh scripts/install-deps.sh as root first"
+  exit 1
 }
 
 ensure_source_entries

@@ -27,14 +27,12 @@ texts                             | platform-interface                          
 popup                             | platform-interface app texts assets                 | -
 assets                            | -                                                   | -
 # Neutral code every backend shares, and the operating system services (files, code pages, the
-# start failure) that each system provides whatever its window system. win32_dib.h is GDI code
-# that the GDI text drawer shares with the Windows backend; it belongs with them.
+# start failure) that each system provides whatever its window system.
 platform                          | -                                                   | -
 platform/gbk_win32.cpp            | -                                                   | windows
 platform/start_failure_win32.cpp  | -                                                   | windows
 platform/wide_text.cpp            | -                                                   | windows
 platform/win32_file.cpp           | -                                                   | windows
-platform/win32_dib.h              | -                                                   | windows
 platform/picture                  | platform                                            | -
 # Text drawing into our own pixel buffers, shared by the backends and the sim: Pango on Linux,
 # GDI on Windows. The interface the sim includes, text_drawer.h, names neither.
@@ -43,6 +41,8 @@ platform/text/pango_text.cpp      | platform                                    
 platform/text/raster_advances.h   | platform                                            | pango cairo
 platform/text/raster_advances.cpp | platform                                            | pango cairo
 platform/text/gdi_text.cpp        | platform                                            | windows
+# The DIB section GDI draws into, shared by the GDI text drawer and the Windows backend.
+platform/text/gdi_dib.h           | platform                                            | windows
 # The backends: each includes the shared code, never another backend.
 platform/x11                      | platform platform/text                              | x11 pango cairo
 platform/win32                    | platform platform/text                              | windows

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing prank-popup need, asking apt only
-# when one of them is missing.
+# when one of them is missing, and the deb-src entries from which the Windows build takes the source
+# of libjpeg (scripts/build-windows-libjpeg.sh).
 set -eu
 
 packages="
@@ -22,19 +23,61 @@ packages="$packages faketime"
 packages="$packages xfwm4 metacity marco mate-settings-daemon-common mutter icewm awesome i3-wm fvwm
   dbus-daemon"
 
+# apt-get source needs deb-src entries; Debian installs come with deb entries only. The source twin
+# of an entry through which apt reaches a Debian archive, with the same options (keys included), so
+# that the source matches the installed release. $1 is FILE:ENTRY as apt-get indextargets names it.
+source_twin() {
+  file=${1%:*}
+  entry=${1##*:}
+  case "$file" in
+    *.sources) # entry: the entry-th stanza, a paragraph with a Types field
+      awk -v n="$entry" 'BEGIN { RS = "" }
+        /(^|\n)Types:/ && ++seen == n {
+          sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print; print "" }' "$file" ;;
+    *) # entry: the line
+      sed -n "${entry}s/^[[:space:]]*deb[[:space:]]/deb-src /p" "$file" ;;
+  esac
+}
+
+add_source_entries() {
+  entries=$(apt-get indextargets --format '$(SOURCESENTRY)' 'Identifier: Packages' \
+    'Origin: Debian' | sort -u)
+  [ -n "$entries" ] || { echo "install-deps: apt reaches no Debian archive" >&2; exit 1; }
+  sources=/etc/apt/sources.list.d/prank-popup-deb-src.sources
+  list=/etc/apt/sources.list.d/prank-popup-deb-src.list
+  for entry in $entries; do
+    case "${entry%:*}" in
+      *.sources) source_twin "$entry" >>"$sources.new" ;;
+      *) source_twin "$entry" >>"$list.new" ;;
+    esac
+  done
+  for f in "$sources" "$list"; do
+    if [ -s "$f.new" ]; then mv "$f.new" "$f"; else rm -f "$f.new"; fi
+  done
+  echo "install-deps: added deb-src entries to /etc/apt/sources.list.d/prank-popup-deb-src.*"
+}
+
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
     missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
+has_sources=true
+apt-get source --print-uris libjpeg-turbo >/dev/null 2>&1 || has_sources=false
+[ -z "$missing" ] && $has_sources && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
+  # Only the Windows build needs the source entries: without them the Linux builds still work.
+  $has_sources ||
+    echo "install-deps: apt has no deb-src entries for the Windows build's libjpeg (run this script as root to add them)" >&2
+  [ -z "$missing" ] && exit 0
   echo "install-deps: missing packages:$missing (run this script as root to install them)" >&2
   exit 1
 fi
-echo "install-deps: installing$missing"
+$has_sources || add_source_entries
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
+[ -z "$missing" ] && exit 0
+echo "install-deps: installing$missing"
 # shellcheck disable=SC2086
 apt-get install -y -qq --no-install-recommends $missing >/dev/null

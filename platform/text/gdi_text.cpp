@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/text/gdi_dib.h"
 #include "platform/wide_text.h"
-#include "platform/win32_dib.h"
 
 namespace prank {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32_dib.h"
+#include "platform/text/gdi_dib.h"
 
 namespace prank {
 

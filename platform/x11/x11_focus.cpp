@@ -19,7 +19,7 @@ namespace prank {
 namespace {
 
 // PointerRoot and None are not windows one can hand the focus to by name.
-constexpr ::Window FirstRealWindow = 2;
+constexpr ::Window kFirstRealWindow = 2;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void X11Platform::HandBackFocus() {
   focused_ = false;
   if (current != window_) return;  // someone has taken it already
   XWindowAttributes before{};
-  const bool backThere = focusBefore_ >= FirstRealWindow &&
+  const bool backThere = focusBefore_ >= kFirstRealWindow &&
                          XGetWindowAttributes(display_, focusBefore_, &before) &&
                          before.map_state == IsViewable;
   XSetInputFocus(display_, backThere ? focusBefore_ : PointerRoot, RevertToPointerRoot,

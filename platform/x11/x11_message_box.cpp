@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "platform/x11/x11_face_pixmap.h"
+#include "platform/x11/x11_window_class.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -64,44 +65,31 @@ Rect Inset(const Rect& r, int by) {
 
 }  // namespace
 
+X11MessageBox::X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen,
+                             TextDrawer& text, int scale, std::string_view gbkText,
+                             std::string_view gbkCaption)
+    : X11MessageBox(display, atoms, screen, nullptr, &text, scale, gbkText, gbkCaption) {}
+
 X11MessageBox::X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen, int scale,
+                             std::string_view gbkText, std::string_view gbkCaption)
+    : X11MessageBox(display, atoms, screen, std::make_unique<TextDrawer>(scale), nullptr, scale,
+                    gbkText, gbkCaption) {}
+
+X11MessageBox::X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen,
+                             std::unique_ptr<TextDrawer> ownText, TextDrawer* sharedText, int scale,
                              std::string_view gbkText, std::string_view gbkCaption)
     : display_(display),
       atoms_(atoms),
       screen_(screen),
       scale_(scale),
       text_(gbkText),
-      textDrawer_(scale) {
-  const int margin = kMargin * scale;
-  const int buttonWidth = kButtonWidth * scale;
-  const int buttonHeight = kButtonHeight * scale;
-  const int bottomMargin = kBottomMargin * scale;
-  const TextSize text = textDrawer_.Measure(text_);
-  const TextSize caption = textDrawer_.Measure(gbkCaption);
-  const int width = std::max(
-      {text.width + 2 * margin, buttonWidth + 2 * margin, caption.width + kCaptionRoom * scale});
-  const int height =
-      kTextTop * scale + text.height + kTextToButton * scale + buttonHeight + bottomMargin;
-  textBox_ = {margin, kTextTop * scale, width - 2 * margin, text.height};
-  button_ = {(width - buttonWidth) / 2, height - bottomMargin - buttonHeight, buttonWidth,
-             buttonHeight};
-  face_ = Bitmap(width, height, kFace);
-  textDrawer_.Draw(face_, textBox_, textBox_, text_, kTextColour, TextLines::Wrapped);
-  DrawButton();
-
-  const ::Window root = DefaultRootWindow(display);
-  pixmap_ = std::make_unique<FacePixmap>(display, root, width, height, kFace);
-  pixmap_->Update(face_, face_.Bounds());
-  XSetWindowAttributes attributes{};
-  attributes.background_pixmap = pixmap_->Id();
-  attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                          ButtonMotionMask | StructureNotifyMask | PropertyChangeMask;
-  requested_ = Centred({0, 0, 0, 0});
-  window_ =
-      XCreateWindow(display, root, requested_.x, requested_.y, static_cast<unsigned int>(width),
-                    static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput,
-                    CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-  SetProperties(gbkCaption);
+      ownTextDrawer_(std::move(ownText)),
+      textDrawer_(sharedText ? *sharedText : *ownTextDrawer_) {
+  LayOut(gbkCaption);
+  CreateWindow();
+  SetCaption(gbkCaption);
+  SetDialogHints();
+  SetDialogFrame();
   // A manager that says beforehand how wide its frame will be lets the box appear centred; with
   // any other the frame is centred once it is there.
   if (const auto extents = AskFrameExtents()) {
@@ -110,6 +98,40 @@ X11MessageBox::X11MessageBox(Display* display, const X11Atoms& atoms, const Rect
   }
   XMapRaised(display, window_);
   XFlush(display);
+}
+
+void X11MessageBox::LayOut(std::string_view gbkCaption) {
+  const int margin = kMargin * scale_;
+  const int buttonWidth = kButtonWidth * scale_;
+  const int buttonHeight = kButtonHeight * scale_;
+  const int bottomMargin = kBottomMargin * scale_;
+  const TextSize text = textDrawer_.Measure(text_);
+  const TextSize caption = textDrawer_.Measure(gbkCaption);
+  const int width = std::max(
+      {text.width + 2 * margin, buttonWidth + 2 * margin, caption.width + kCaptionRoom * scale_});
+  const int height =
+      kTextTop * scale_ + text.height + kTextToButton * scale_ + buttonHeight + bottomMargin;
+  textBox_ = {margin, kTextTop * scale_, width - 2 * margin, text.height};
+  button_ = {(width - buttonWidth) / 2, height - bottomMargin - buttonHeight, buttonWidth,
+             buttonHeight};
+  face_ = Bitmap(width, height, kFace);
+  textDrawer_.Draw(face_, textBox_, textBox_, text_, kTextColour, TextLines::Wrapped);
+  DrawButton();
+}
+
+void X11MessageBox::CreateWindow() {
+  const ::Window root = DefaultRootWindow(display_);
+  pixmap_ = std::make_unique<FacePixmap>(display_, root, face_.Width(), face_.Height(), kFace);
+  pixmap_->Update(face_, face_.Bounds());
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = pixmap_->Id();
+  attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
+                          ButtonMotionMask | StructureNotifyMask | PropertyChangeMask;
+  requested_ = Centred({0, 0, 0, 0});
+  window_ = XCreateWindow(display_, root, requested_.x, requested_.y,
+                          static_cast<unsigned int>(face_.Width()),
+                          static_cast<unsigned int>(face_.Height()), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
 }
 
 X11MessageBox::~X11MessageBox() {
@@ -210,9 +232,9 @@ void X11MessageBox::CentreFrame() {
   XFlush(display_);
 }
 
-void X11MessageBox::SetProperties(std::string_view gbkCaption) {
-  // The caption: _NET_WM_NAME for today's managers, WM_NAME in the ICCCM's encoding for the rest,
-  // or in UTF-8, which most of them read as well, should that conversion fail.
+void X11MessageBox::SetCaption(std::string_view gbkCaption) {
+  // _NET_WM_NAME for today's managers, WM_NAME in the ICCCM's encoding for the rest, or in UTF-8,
+  // which most of them read as well, should that conversion fail.
   std::string caption = GbkToUtf8(gbkCaption);
   XChangeProperty(display_, window_, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(caption.data()),
@@ -224,7 +246,6 @@ void X11MessageBox::SetProperties(std::string_view gbkCaption) {
   if (!encoded) {
     name = {reinterpret_cast<unsigned char*>(caption.data()), atoms_.utf8String, 8, caption.size()};
   }
-
   // The box takes the keyboard when it appears.
   XWMHints wmHints{};
   wmHints.flags = InputHint | StateHint;
@@ -236,11 +257,12 @@ void X11MessageBox::SetProperties(std::string_view gbkCaption) {
   sizeHints.min_width = sizeHints.max_width = sizeHints.width = face_.Width();
   sizeHints.min_height = sizeHints.max_height = sizeHints.height = face_.Height();
   sizeHints.win_gravity = NorthWestGravity;
-  std::string className = "prank-popup";
-  XClassHint classHint{className.data(), className.data()};
-  XSetWMProperties(display_, window_, &name, &name, nullptr, 0, &sizeHints, &wmHints, &classHint);
+  XSetWMProperties(display_, window_, &name, &name, nullptr, 0, &sizeHints, &wmHints, nullptr);
   if (encoded) XFree(name.value);
+  SetWindowClass(display_, window_);
+}
 
+void X11MessageBox::SetDialogHints() {
   Atom deleteWindow = atoms_.wmDeleteWindow;
   XSetWMProtocols(display_, window_, &deleteWindow, 1);
   // No owner: the box belongs to the whole program.
@@ -249,6 +271,9 @@ void X11MessageBox::SetProperties(std::string_view gbkCaption) {
                   reinterpret_cast<const unsigned char*>(&atoms_.netWmWindowTypeDialog), 1);
   XChangeProperty(display_, window_, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&atoms_.netWmStateModal), 1);
+}
+
+void X11MessageBox::SetDialogFrame() {
   // A dialog's frame: moved and closed, never resized, minimised or maximised.
   constexpr long kFunctionsAndDecorations = 1 | 2;
   constexpr long kMove = 4, kClose = 32;

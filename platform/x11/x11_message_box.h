@@ -28,7 +28,11 @@ class FacePixmap;
 // manager's close.
 class X11MessageBox {
  public:
-  // `scale` enlarges the box as the display enlarges the popup; `screen` is in root pixels.
+  // `scale` enlarges the box as the display enlarges the popup; `screen` is in root pixels. The
+  // box draws with `text`, the backend's drawer, which draws at the same scale.
+  X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen, TextDrawer& text,
+                int scale, std::string_view gbkText, std::string_view gbkCaption);
+  // A box with a text drawer of its own, for a box shown without a backend.
   X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen, int scale,
                 std::string_view gbkText, std::string_view gbkCaption);
   ~X11MessageBox();
@@ -43,7 +47,17 @@ class X11MessageBox {
   Rect OkButton() const { return button_; }
 
  private:
-  void SetProperties(std::string_view gbkCaption);
+  X11MessageBox(Display* display, const X11Atoms& atoms, const Rect& screen,
+                std::unique_ptr<TextDrawer> ownText, TextDrawer* sharedText, int scale,
+                std::string_view gbkText, std::string_view gbkCaption);
+
+  // The face: the box sized to its text and caption, the text and the button drawn.
+  void LayOut(std::string_view gbkCaption);
+  void CreateWindow();
+  // What the box tells the window manager.
+  void SetCaption(std::string_view gbkCaption);
+  void SetDialogHints();
+  void SetDialogFrame();
   // The manager's frame round the box: left, right, top, bottom.
   std::optional<std::array<long, 4>> FrameExtents();
   std::optional<std::array<long, 4>> AskFrameExtents();
@@ -61,8 +75,9 @@ class X11MessageBox {
   int scale_;
   ::Window window_ = 0;
 
-  std::string text_;  // GBK
-  TextDrawer textDrawer_;
+  std::string text_;                           // GBK
+  std::unique_ptr<TextDrawer> ownTextDrawer_;  // when the box has no backend to share one with
+  TextDrawer& textDrawer_;
   Rect textBox_;
   Rect button_;
   Bitmap face_;

@@ -16,7 +16,7 @@ void X11Platform::ShowMessageBox(std::string_view gbkText, std::string_view gbkC
   // The box takes the keyboard focus when it appears; a grab of the popup's would keep it away.
   UngrabKeyboard();
 
-  X11MessageBox box(display_, atoms_, ScreenRect(), scale_, gbkText, gbkCaption);
+  X11MessageBox box(display_, atoms_, ScreenRect(), Text(), scale_, gbkText, gbkCaption);
   openBoxes_.push_back(&box);
   XFlush(display_);
   RunModalLoop(

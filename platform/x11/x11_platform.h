@@ -169,7 +169,9 @@ class X11Platform final : public Platform, private InputSource {
   Point moveGrab_;       // the pointer's offset from the window's corner while moving, root pixels
 
   std::vector<X11MessageBox*> openBoxes_;  // innermost last
-  // Made at the first text drawn: the fonts cost memory and time only when text is drawn.
+  // Made at the first text drawn, by the popup or a message box, which share it: the fonts cost
+  // memory and time only when text is drawn, and only once.
+  TextDrawer& Text();
   std::unique_ptr<TextDrawer> text_;
 };
 

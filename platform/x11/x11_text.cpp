@@ -4,10 +4,14 @@
 
 namespace prank {
 
+TextDrawer& X11Platform::Text() {
+  if (!text_) text_ = std::make_unique<TextDrawer>(scale_);
+  return *text_;
+}
+
 void X11Platform::DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
                            Colour colour, TextLines lines) {
-  if (!text_) text_ = std::make_unique<TextDrawer>(scale_);
-  text_->Draw(target, box, clip, gbk, colour, lines);
+  Text().Draw(target, box, clip, gbk, colour, lines);
 }
 
 }  // namespace prank
