@@ -124,7 +124,8 @@ class Platform {
   // aligned, with no background, in a font DisplayScale() times its usual size (the face's pixels).
   // Single: one line, centred vertically, cut at the right edge, no ellipsis. Wrapped: broken at
   // word boundaries and at line breaks to the box's width, from the top, cut at the bottom. "&" is
-  // shown as itself.
+  // shown as itself. The backend's own because the scale is: the X11 backend draws at its display's
+  // scale, the sim at its configured one, Windows at 1 (the system enlarges the whole program).
   virtual void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
                         Colour colour, TextLines lines) = 0;
 
