@@ -42,6 +42,11 @@ void SimPlatform::CollectInput(MessageQueue&, std::optional<std::uint32_t> timeo
   RunDueActions();
 }
 
+void SimPlatform::Busy(std::uint64_t ms) {
+  now_ += ms;
+  if (now_ > config_.limitMs) throw SimStuck("the program runs past the virtual time limit");
+}
+
 void SimPlatform::RequestClose() {
   if (handler_) queue_.PostInput({.type = MessageType::CloseRequest});
 }

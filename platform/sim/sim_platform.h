@@ -73,6 +73,9 @@ class SimPlatform final : public OwnQueuePlatform {
   // DismissMessageBox.
   void DismissBoxesAfter(std::optional<std::uint64_t> delayMs) { autoDismissMs_ = delayMs; }
   void SetExecutablePath(std::string path) { config_.executablePath = std::move(path); }
+  // The program computes for `ms` without taking a message, as a long handler does: the clock
+  // moves on, timers fall due, and scripted actions come due to run at its next wait.
+  void Busy(std::uint64_t ms);
 
   // ---- Observation
   std::uint64_t Now() const { return now_; }
