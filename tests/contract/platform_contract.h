@@ -10,6 +10,21 @@
 
 #include "platform/platform.h"
 
+namespace prank {
+
+// Readable failures: the values, not their bytes.
+inline void PrintTo(const Point& p, std::ostream* out) {
+  *out << "(" << p.x << ", " << p.y << ")";
+}
+inline void PrintTo(const Rect& r, std::ostream* out) {
+  *out << "(" << r.x << ", " << r.y << ") " << r.width << "x" << r.height;
+}
+inline void PrintTo(MessageType type, std::ostream* out) {
+  *out << "message type " << static_cast<int>(type);
+}
+
+}  // namespace prank
+
 namespace prank::testing {
 
 // One press or release of a pointer button at a point of the screen, the pointer moved there first.
