@@ -16,11 +16,11 @@ std::optional<std::uint32_t> Shorter(std::optional<std::uint32_t> a,
 
 }  // namespace
 
-MessageQueue::MessageQueue(InputSource& source) : source_(source), lastTick_(source.TickCount()) {}
+MessageQueue::MessageQueue(InputSource& source) : source_(source) {}
 
 std::uint64_t MessageQueue::Now() {
   const std::uint32_t tick = source_.TickCount();
-  elapsed_ += static_cast<std::uint32_t>(tick - lastTick_);
+  if (lastTick_) elapsed_ += static_cast<std::uint32_t>(tick - *lastTick_);
   lastTick_ = tick;
   return elapsed_;
 }

@@ -29,6 +29,8 @@ class InputSource {
 // messages: the main loop, each pumping wait and each message box.
 class MessageQueue {
  public:
+  // Reads the source's clock only from its first use on, so that a backend may make its queue
+  // before its clock is ready.
   explicit MessageQueue(InputSource& source);
 
   // Takes the next message, blocking while none is pending. False when it is the quit request,
@@ -71,7 +73,7 @@ class MessageQueue {
   std::optional<int> quitCode_;
   std::vector<TimerEntry> timers_;
   std::uint64_t armedCount_ = 0;
-  std::uint32_t lastTick_ = 0;
+  std::optional<std::uint32_t> lastTick_;  // none before the first reading
   std::uint64_t elapsed_ = 0;
 };
 

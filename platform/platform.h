@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ class WindowHandler {
 };
 
 enum class CursorShape : std::uint8_t { Arrow, Hand };
+
+// The furthest a window's corner goes from the screen's origin, either way, on every system: as far
+// as Windows places a window, so that a slide ends at the same place wherever it runs.
+inline constexpr int kWindowPositionLimit = 32627;
 enum class TextLines : std::uint8_t { Single, Wrapped };
 
 // What the program needs of the system it runs on, with the meaning the program relies on.
@@ -91,8 +96,11 @@ class Platform {
   // The window's outer rectangle on the screen, including moves made by the user.
   virtual Rect WindowRect() = 0;
   // Moves the window's top-left corner, keeping its size, without activating it. Both values are
-  // clamped to -32627..32627 first.
-  virtual void MoveWindow(int left, int top) = 0;
+  // clamped to -kWindowPositionLimit..kWindowPositionLimit first, here for every backend.
+  void MoveWindow(int left, int top) {
+    MoveClampedWindow(std::clamp(left, -kWindowPositionLimit, kWindowPositionLimit),
+                      std::clamp(top, -kWindowPositionLimit, kWindowPositionLimit));
+  }
   // Hides, or shows and activates, the window. Showing a visible window changes nothing.
   virtual void ShowWindow(bool visible) = 0;
   virtual bool IsWindowVisible() = 0;
@@ -116,7 +124,8 @@ class Platform {
   // aligned, with no background, in a font DisplayScale() times its usual size (the face's pixels).
   // Single: one line, centred vertically, cut at the right edge, no ellipsis. Wrapped: broken at
   // word boundaries and at line breaks to the box's width, from the top, cut at the bottom. "&" is
-  // shown as itself.
+  // shown as itself. The backend's own because the scale is: the X11 backend draws at its display's
+  // scale, the sim at its configured one, Windows at 1 (the system enlarges the whole program).
   virtual void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
                         Colour colour, TextLines lines) = 0;
 
@@ -131,6 +140,10 @@ class Platform {
   // Tells the user that the program could not start and what failed, where the system's user
   // looks for it (see the free function of this name); the caller then ends with a failure code.
   virtual void ReportStartFailure(std::string_view what) { prank::ReportStartFailure(what); }
+
+ private:
+  // MoveWindow's work once the values are clamped.
+  virtual void MoveClampedWindow(int left, int top) = 0;
 };
 
 }  // namespace prank

@@ -5,7 +5,7 @@
 namespace prank {
 
 SimPlatform::SimPlatform(SimConfig config)
-    : config_(std::move(config)), queue_(*this), text_(config_.displayScale) {}
+    : config_(std::move(config)), text_(config_.displayScale) {}
 
 void SimPlatform::At(std::uint64_t atMs, std::function<void()> action) {
   script_.emplace(atMs, std::move(action));
@@ -42,32 +42,9 @@ void SimPlatform::CollectInput(MessageQueue&, std::optional<std::uint32_t> timeo
   RunDueActions();
 }
 
-bool SimPlatform::GetMessage(Message& out) {
-  return queue_.Get(out);
-}
-
-bool SimPlatform::PeekMessage(Message& out) {
-  return queue_.Peek(out);
-}
-
-void SimPlatform::DispatchMessage(const Message& message) {
-  if (handler_ && message.type != MessageType::Quit) handler_->HandleMessage(message);
-}
-
-void SimPlatform::PostQuitMessage(int code) {
-  queue_.PostQuit(code);
-}
-
-void SimPlatform::WaitMessage(std::uint32_t timeoutMs) {
-  queue_.Wait(timeoutMs);
-}
-
-void SimPlatform::SetTimer(int id, std::uint32_t periodMs) {
-  if (handler_) queue_.SetTimer(id, periodMs);
-}
-
-void SimPlatform::KillTimer(int id) {
-  queue_.KillTimer(id);
+void SimPlatform::Busy(std::uint64_t ms) {
+  now_ += ms;
+  if (now_ > config_.limitMs) throw SimStuck("the program runs past the virtual time limit");
 }
 
 void SimPlatform::RequestClose() {

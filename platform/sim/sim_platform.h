@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_queue.h"
-#include "platform/platform.h"
+#include "platform/own_queue_platform.h"
 #include "platform/text/text_drawer.h"
 
 namespace prank {
@@ -57,7 +56,7 @@ struct SimMessageBox {
 //
 // Scripted actions run at their virtual time, from inside the program's wait, in the order they
 // were scheduled; they may call any of the scripting operations below.
-class SimPlatform final : public Platform, private InputSource {
+class SimPlatform final : public OwnQueuePlatform {
  public:
   explicit SimPlatform(SimConfig config = {});
 
@@ -74,6 +73,9 @@ class SimPlatform final : public Platform, private InputSource {
   // DismissMessageBox.
   void DismissBoxesAfter(std::optional<std::uint64_t> delayMs) { autoDismissMs_ = delayMs; }
   void SetExecutablePath(std::string path) { config_.executablePath = std::move(path); }
+  // The program computes for `ms` without taking a message, as a long handler does: the clock
+  // moves on, timers fall due, and scripted actions come due to run at its next wait.
+  void Busy(std::uint64_t ms);
 
   // ---- Observation
   std::uint64_t Now() const { return now_; }
@@ -97,14 +99,7 @@ class SimPlatform final : public Platform, private InputSource {
   // outline). While a message box call is running the window takes no pointer input all the same.
   bool WindowAt(Point screen);
 
-  // ---- Platform
-  bool GetMessage(Message& out) override;
-  bool PeekMessage(Message& out) override;
-  void DispatchMessage(const Message& message) override;
-  void PostQuitMessage(int code) override;
-  void WaitMessage(std::uint32_t timeoutMs) override;
-  void SetTimer(int id, std::uint32_t periodMs) override;
-  void KillTimer(int id) override;
+  // ---- Platform (the messages and timers are OwnQueuePlatform's)
   std::uint32_t TickCount() override;
   std::string ExecutablePath() override { return config_.executablePath; }
   char PathSeparator() override { return '/'; }
@@ -115,9 +110,7 @@ class SimPlatform final : public Platform, private InputSource {
   int DisplayScale() override { return config_.displayScale; }
   bool CreateWindow(int width, int height, WindowHandler& handler) override;
   void DestroyWindow() override;
-  bool WindowExists() override { return handler_ != nullptr; }
   Rect WindowRect() override { return window_; }
-  void MoveWindow(int left, int top) override;
   void ShowWindow(bool visible) override;
   bool IsWindowVisible() override { return visible_; }
   void SetOutline(const std::vector<Rect>& outline) override;
@@ -136,6 +129,7 @@ class SimPlatform final : public Platform, private InputSource {
   }
 
  private:
+  void MoveClampedWindow(int left, int top) override;
   // InputSource
   void CollectInput(MessageQueue& queue, std::optional<std::uint32_t> timeoutMs) override;
   bool RunDueActions();
@@ -143,13 +137,10 @@ class SimPlatform final : public Platform, private InputSource {
   bool TakesPointer(Point screen);
 
   SimConfig config_;
-  // Before the queue, which reads the tick count when it is made.
   std::uint64_t now_ = 0;
-  MessageQueue queue_;
   int blocks_ = 0;
   std::multimap<std::uint64_t, std::function<void()>> script_;
 
-  WindowHandler* handler_ = nullptr;
   Rect window_;
   bool visible_ = false;
   int activations_ = 0;

@@ -4,16 +4,6 @@
 
 namespace prank {
 
-namespace {
-
-constexpr int PositionLimit = 32627;
-
-int ClampPosition(int v) {
-  return std::clamp(v, -PositionLimit, PositionLimit);
-}
-
-}  // namespace
-
 bool SimPlatform::CreateWindow(int width, int height, WindowHandler& handler) {
   if (config_.windowCreationFails) return false;
   handler_ = &handler;
@@ -30,10 +20,10 @@ void SimPlatform::DestroyWindow() {
   queue_.KillAllTimers();
 }
 
-void SimPlatform::MoveWindow(int left, int top) {
+void SimPlatform::MoveClampedWindow(int left, int top) {
   if (!handler_) return;
-  window_.x = ClampPosition(left);
-  window_.y = ClampPosition(top);
+  window_.x = left;
+  window_.y = top;
   history_.push_back({now_, SimWindowEvent::Kind::Move, {window_.x, window_.y}});
 }
 

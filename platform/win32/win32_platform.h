@@ -66,7 +66,6 @@ class Win32Platform final : public Platform {
   void DestroyWindow() override;
   bool WindowExists() override { return handler_ != nullptr; }
   Rect WindowRect() override;
-  void MoveWindow(int left, int top) override;
   void ShowWindow(bool visible) override;
   bool IsWindowVisible() override;
   void SetOutline(const std::vector<Rect>& outline) override;
@@ -81,6 +80,7 @@ class Win32Platform final : public Platform {
   void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
 
  private:
+  void MoveClampedWindow(int left, int top) override;
   static constexpr const wchar_t* kPopupClass = L"PrankPopup";
   static constexpr const wchar_t* kOwnerClass = L"PrankPopupOwner";
 

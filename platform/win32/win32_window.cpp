@@ -7,12 +7,6 @@ namespace prank {
 
 namespace {
 
-constexpr int PositionLimit = 32627;
-
-int ClampPosition(int v) {
-  return std::clamp(v, -PositionLimit, PositionLimit);
-}
-
 // The window's face before the program presents anything: the system's face colour.
 Pixel FaceColour() {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -135,10 +129,9 @@ Rect Win32Platform::WindowRect() {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void Win32Platform::MoveWindow(int left, int top) {
+void Win32Platform::MoveClampedWindow(int left, int top) {
   // MoveWindow keeps the z-order and does not activate.
-  if (window_)
-    ::MoveWindow(window_, ClampPosition(left), ClampPosition(top), size_.x, size_.y, TRUE);
+  if (window_) ::MoveWindow(window_, left, top, size_.x, size_.y, TRUE);
 }
 
 void Win32Platform::ShowWindow(bool visible) {

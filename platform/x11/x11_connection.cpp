@@ -48,7 +48,6 @@ X11Platform::X11Platform(Display* display)
       screen_(DefaultScreen(display)),
       root_(RootWindow(display, DefaultScreen(display))),
       atoms_(X11Atoms::Intern(display)),
-      queue_(*this),
       scale_(ReadDisplayScale(display)) {
   int event = 0;
   int error = 0;

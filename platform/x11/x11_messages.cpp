@@ -53,34 +53,6 @@ void X11Platform::CollectInput(MessageQueue&, std::optional<std::uint32_t> timeo
   }
 }
 
-bool X11Platform::GetMessage(Message& out) {
-  return queue_.Get(out);
-}
-
-bool X11Platform::PeekMessage(Message& out) {
-  return queue_.Peek(out);
-}
-
-void X11Platform::DispatchMessage(const Message& message) {
-  if (handler_ && message.type != MessageType::Quit) handler_->HandleMessage(message);
-}
-
-void X11Platform::PostQuitMessage(int code) {
-  queue_.PostQuit(code);
-}
-
-void X11Platform::WaitMessage(std::uint32_t timeoutMs) {
-  queue_.Wait(timeoutMs);
-}
-
-void X11Platform::SetTimer(int id, std::uint32_t periodMs) {
-  if (handler_) queue_.SetTimer(id, periodMs);
-}
-
-void X11Platform::KillTimer(int id) {
-  queue_.KillTimer(id);
-}
-
 void X11Platform::HandleEvent(const XEvent& event) {
   if (HandleOutsidePress(event)) return;
   if (OfferToMessageBoxes(event)) return;

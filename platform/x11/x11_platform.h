@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_queue.h"
-#include "platform/platform.h"
+#include "platform/own_queue_platform.h"
 
 #include <X11/Xlib.h>
 // A constant of XQueryBestSize that would hide our own type of that name; we never use it.
@@ -39,7 +38,7 @@ class X11MessageBox;
 // The screen is the primary monitor. The program's positions count from its top-left corner, in
 // the program's pixels; on a high-density display each of them shows as a square of
 // DisplayScale() pixels, as Windows shows a program that declares no awareness of density.
-class X11Platform final : public Platform, private InputSource {
+class X11Platform final : public OwnQueuePlatform {
  public:
   // Connects to the display named by $DISPLAY. Null, with the reason in `error`, when there is
   // none.
@@ -49,14 +48,7 @@ class X11Platform final : public Platform, private InputSource {
   X11Platform(const X11Platform&) = delete;
   X11Platform& operator=(const X11Platform&) = delete;
 
-  // ---- Platform
-  bool GetMessage(Message& out) override;
-  bool PeekMessage(Message& out) override;
-  void DispatchMessage(const Message& message) override;
-  void PostQuitMessage(int code) override;
-  void WaitMessage(std::uint32_t timeoutMs) override;
-  void SetTimer(int id, std::uint32_t periodMs) override;
-  void KillTimer(int id) override;
+  // ---- Platform (the messages and timers are OwnQueuePlatform's)
   std::uint32_t TickCount() override;
   std::string ExecutablePath() override;
   char PathSeparator() override { return '/'; }
@@ -65,9 +57,7 @@ class X11Platform final : public Platform, private InputSource {
   int DisplayScale() override { return scale_; }
   bool CreateWindow(int width, int height, WindowHandler& handler) override;
   void DestroyWindow() override;
-  bool WindowExists() override { return handler_ != nullptr; }
   Rect WindowRect() override;
-  void MoveWindow(int left, int top) override;
   void ShowWindow(bool visible) override;
   bool IsWindowVisible() override { return visible_; }
   void SetOutline(const std::vector<Rect>& outline) override;
@@ -82,6 +72,7 @@ class X11Platform final : public Platform, private InputSource {
   void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
 
  private:
+  void MoveClampedWindow(int left, int top) override;
   // ---- InputSource
   void CollectInput(MessageQueue& queue, std::optional<std::uint32_t> timeoutMs) override;
 
@@ -132,12 +123,10 @@ class X11Platform final : public Platform, private InputSource {
   int screen_;
   ::Window root_;
   X11Atoms atoms_;
-  MessageQueue queue_;
   int scale_;
   bool hasShape_ = false;
   bool hasRandr_ = false;
 
-  WindowHandler* handler_ = nullptr;
   ::Window window_ = 0;
   Point size_;  // the program's pixels
   // The last move: where the program put the window, and where on which monitor that was. A move

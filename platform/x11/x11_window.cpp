@@ -14,12 +14,6 @@ namespace prank {
 
 namespace {
 
-constexpr int PositionLimit = 32627;
-
-int ClampPosition(int v) {
-  return std::clamp(v, -PositionLimit, PositionLimit);
-}
-
 // The window's face before the program presents anything: the usual face colour of dialogs.
 constexpr Pixel FaceColour = 0xF0F0F0;
 
@@ -168,9 +162,9 @@ Rect X11Platform::WindowRect() {
   return {at.x, at.y, size_.x, size_.y};
 }
 
-void X11Platform::MoveWindow(int left, int top) {
+void X11Platform::MoveClampedWindow(int left, int top) {
   if (!window_) return;
-  written_ = {ClampPosition(left), ClampPosition(top)};
+  written_ = {left, top};
   writtenScreen_ = ScreenRect();
   writtenRoot_ = ToRoot(written_, writtenScreen_);
   // One request moves the whole face: no step of a slide is ever seen half made.
