@@ -1,5 +1,7 @@
 #include "platform/x11/x11_platform.h"
 
+#include "platform/x11/x11_window_class.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ namespace prank {
 namespace {
 
 // The window's face before the program presents anything: the usual face colour of dialogs.
-constexpr Pixel FaceColour = 0xF0F0F0;
+constexpr Pixel kFaceColour = 0xF0F0F0;
 
 }  // namespace
 
@@ -39,9 +41,9 @@ bool X11Platform::CreateWindow(int width, int height, WindowHandler& handler) {
   XVisualInfo argb{};
   const bool hasArgb =
       XMatchVisualInfo(display_, DefaultScreen(display_), 32, TrueColor, &argb) != 0;
-  face_ = hasArgb ? std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, FaceColour,
+  face_ = hasArgb ? std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, kFaceColour,
                                                  argb.visual, argb.depth)
-                  : std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, FaceColour);
+                  : std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, kFaceColour);
   arrowCursor_ = XCreateFontCursor(display_, XC_left_ptr);
   handCursor_ = XCreateFontCursor(display_, XC_hand2);
   XSetWindowAttributes attributes{};
@@ -75,11 +77,10 @@ bool X11Platform::CreateWindow(int width, int height, WindowHandler& handler) {
 void X11Platform::SetWindowProperties() {
   // No manager acts on these for an unmanaged window; they tell pagers, compositors and tools
   // such as xdotool and xprop what the window is and whose it is.
-  std::string name = "prank-popup";
-  XClassHint windowClass{name.data(), name.data()};
   char empty[] = "";
   XTextProperty title{reinterpret_cast<unsigned char*>(empty), XA_STRING, 8, 0};
-  XSetWMProperties(display_, window_, &title, &title, nullptr, 0, nullptr, nullptr, &windowClass);
+  XSetWMProperties(display_, window_, &title, &title, nullptr, 0, nullptr, nullptr, nullptr);
+  SetWindowClass(display_, window_);
   XChangeProperty(display_, window_, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
                   reinterpret_cast<unsigned char*>(empty), 0);
   const long pid = getpid();
