@@ -1,7 +1,5 @@
 #include "platform/x11/x11_platform.h"
 
-#include <X11/extensions/Xrandr.h>
-
 #include <csignal>
 #include <cstdlib>
 
@@ -47,17 +45,11 @@ X11Platform::X11Platform(Display* display)
     : display_(display),
       screen_(DefaultScreen(display)),
       root_(RootWindow(display, DefaultScreen(display))),
-      atoms_(X11Atoms::Intern(display)),
-      scale_(ReadDisplayScale(display)) {
-  int event = 0;
-  int error = 0;
-  hasRandr_ = XRRQueryExtension(display, &event, &error);
-  if (hasRandr_) {
-    int major = 0;
-    int minor = 0;
-    // Monitors, and which of them is primary, came with version 1.5.
-    hasRandr_ = XRRQueryVersion(display, &major, &minor) && (major > 1 || minor >= 5);
-  }
+      atoms_(X11Atoms::Intern(display)) {
+  const int randrVersion = ReadRandrVersion(display);
+  // Monitors, and which of them is primary, came with version 1.5.
+  hasRandr_ = randrVersion >= RandrVersion(1, 5);
+  scale_ = ReadDisplayScale(display, randrVersion);
 }
 
 X11Platform::~X11Platform() {

@@ -55,6 +55,8 @@ class X11Platform final : public OwnQueuePlatform {
   int ScreenWidth() override;
   int ScreenHeight() override;
   int DisplayScale() override { return scale_; }
+  // A version of RandR as one number that orders as the versions do.
+  static constexpr int RandrVersion(int major, int minor) { return major * 100 + minor; }
   bool CreateWindow(int width, int height, WindowHandler& handler) override;
   void DestroyWindow() override;
   Rect WindowRect() override;
@@ -85,7 +87,9 @@ class X11Platform final : public OwnQueuePlatform {
   void PostPointer(MessageType type, PointerButton button, int x, int y, bool leftDown);
 
   // ---- Screen (x11_screen.cpp)
-  static int ReadDisplayScale(Display* display);
+  // RandR's version as RandrVersion(major, minor) gives it; 0 without RandR.
+  static int ReadRandrVersion(Display* display);
+  static int ReadDisplayScale(Display* display, int randrVersion);
   // The primary monitor in root pixels.
   Rect ScreenRect();
   // A position of the program's on the root window and back, for the monitor `screen`.
@@ -123,7 +127,7 @@ class X11Platform final : public OwnQueuePlatform {
   int screen_;
   ::Window root_;
   X11Atoms atoms_;
-  int scale_;
+  int scale_ = 1;
   bool hasShape_ = false;
   bool hasRandr_ = false;
 

@@ -40,18 +40,13 @@ int ScaleFromFontDpi(Display* display) {
 // popup twice as large as everything else. Recent XWayland servers announce themselves with an
 // extension of that name; older ones, such as Debian 12's (22.1), have none, but every XWayland
 // server names its outputs XWAYLAND0 and on.
-bool UnderXWayland(Display* display) {
+bool UnderXWayland(Display* display, int randrVersion) {
   int opcode = 0;
   int event = 0;
   int error = 0;
   if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
-  int major = 0;
-  int minor = 0;
   // The current screen resources, which ask the server for nothing new, came with version 1.3.
-  if (!XRRQueryExtension(display, &event, &error) || !XRRQueryVersion(display, &major, &minor) ||
-      (major == 1 && minor < 3)) {
-    return false;
-  }
+  if (randrVersion < X11Platform::RandrVersion(1, 3)) return false;
   XRRScreenResources* resources =
       XRRGetScreenResourcesCurrent(display, RootWindow(display, DefaultScreen(display)));
   if (!resources) return false;
@@ -69,13 +64,24 @@ bool UnderXWayland(Display* display) {
 
 }  // namespace
 
-int X11Platform::ReadDisplayScale(Display* display) {
+int X11Platform::ReadRandrVersion(Display* display) {
+  int event = 0;
+  int error = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XRRQueryExtension(display, &event, &error) || !XRRQueryVersion(display, &major, &minor)) {
+    return 0;
+  }
+  return RandrVersion(major, minor);
+}
+
+int X11Platform::ReadDisplayScale(Display* display, int randrVersion) {
   // For trying a scale on any display, and for the tests.
   if (const char* forced = std::getenv("PRANK_POPUP_SCALE")) {
     const int scale = std::atoi(forced);
     if (scale >= 1 && scale <= kLargestScale) return scale;
   }
-  if (UnderXWayland(display)) return 1;
+  if (UnderXWayland(display, randrVersion)) return 1;
   return ScaleFromFontDpi(display);
 }
 
