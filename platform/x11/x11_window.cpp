@@ -41,9 +41,8 @@ bool X11Platform::CreateWindow(int width, int height, WindowHandler& handler) {
   XVisualInfo argb{};
   const bool hasArgb =
       XMatchVisualInfo(display_, DefaultScreen(display_), 32, TrueColor, &argb) != 0;
-  face_ = hasArgb ? std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, kFaceColour,
-                                                 argb.visual, argb.depth)
-                  : std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, kFaceColour);
+  face_ = std::make_unique<FacePixmap>(display_, root_, shown.x, shown.y, kFaceColour,
+                                       hasArgb ? argb.visual : nullptr, hasArgb ? argb.depth : 0);
   arrowCursor_ = XCreateFontCursor(display_, XC_left_ptr);
   handCursor_ = XCreateFontCursor(display_, XC_hand2);
   XSetWindowAttributes attributes{};
