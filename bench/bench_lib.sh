@@ -42,3 +42,29 @@ start_probed_session() {
 }
 
 now_us() { echo $(($(date +%s%N) / 1000)); }
+
+# Starts executable $1 with the probe already looking for its window, waiting up to $2 ms for it,
+# and adds the microseconds from the start to the window mapped to file $session_dir/times. Sets
+# `pid` and `win`; fails the benchmark named $3 if no window came.
+start_until_mapped() {
+  "$probe" find "$2" >"$session_dir/window" &
+  finder=$!
+  # Let the probe connect and start looking before the popup starts.
+  sleep 0.3
+  start=$(now_us)
+  "$1" &
+  pid=$!
+  session_pids="$session_pids $pid"
+  wait "$finder" || { echo "$3: $1: the popup window did not appear" >&2; exit 1; }
+  echo $(($(now_us) - start)) >>"$session_dir/times"
+  win=$(cat "$session_dir/window")
+}
+
+# Prints median, minimum and maximum of the microseconds in file $1, in milliseconds.
+summary_ms() {
+  sort -n "$1" | awk '{ t[NR] = $1 / 1000 }
+    END {
+      median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+      printf "median %.1f ms, min %.1f ms, max %.1f ms", median, t[1], t[NR]
+    }'
+}

@@ -46,19 +46,10 @@ measure_closes() {
   done
 }
 
-# Prints median, minimum and maximum of the microseconds in file $1, in milliseconds.
-summary() {
-  sort -n "$1" | awk '{ t[NR] = $1 / 1000 }
-    END {
-      median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-      printf "median %.1f ms, min %.1f ms, max %.1f ms", median, t[1], t[NR]
-    }'
-}
-
 measure_closes close-delete "$session_dir/closes-bare"
 start_openbox || { echo "close: openbox did not start" >&2; exit 1; }
 measure_closes alt+F4 "$session_dir/closes-openbox"
 
 echo "close: from a close request during the hold to the end of the process, $runs runs each:" \
-  "without a window manager $(summary "$session_dir/closes-bare"); under openbox" \
-  "$(summary "$session_dir/closes-openbox")    goal: under 100 ms"
+  "without a window manager $(summary_ms "$session_dir/closes-bare"); under openbox" \
+  "$(summary_ms "$session_dir/closes-openbox")    goal: under 100 ms"

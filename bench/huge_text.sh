@@ -58,17 +58,7 @@ measure_copy() {
   run=0
   while [ "$run" -lt "$runs" ]; do
     run=$((run + 1))
-    "$probe" find 120000 >"$session_dir/window" &
-    finder=$!
-    # Let the probe connect and start looking before the popup starts.
-    sleep 0.3
-    start=$(now_us)
-    "$1" &
-    pid=$!
-    session_pids="$session_pids $pid"
-    wait "$finder" || { echo "huge_text: $1: the window did not appear" >&2; exit 1; }
-    echo $(($(now_us) - start)) >>"$session_dir/times"
-    win=$(cat "$session_dir/window")
+    start_until_mapped "$1" 120000 huge_text
     wait_risen "$win" 200 || { echo "huge_text: $1: the popup did not rise" >&2; exit 1; }
     kib=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$pid/status")
     [ "$kib" -gt "$peak" ] && peak=$kib

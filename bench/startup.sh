@@ -24,25 +24,10 @@ start_probed_session
 run=0
 while [ "$run" -lt "$runs" ]; do
   run=$((run + 1))
-  "$probe" find 20000 >"$session_dir/window" &
-  finder=$!
-  # Let the probe connect and start looking before the popup starts.
-  sleep 0.3
-  start=$(now_us)
-  "$popup" &
-  pid=$!
-  session_pids="$session_pids $pid"
-  wait "$finder" || { echo "startup: run $run: the popup window did not appear" >&2; exit 1; }
-  mapped=$(now_us)
-  echo $((mapped - start)) >>"$session_dir/times"
-  "$probe" close-delete "$(cat "$session_dir/window")"
+  start_until_mapped "$popup" 20000 startup
+  "$probe" close-delete "$win"
   wait_end "$pid" 50
 done
 
-sort -n "$session_dir/times" | awk -v runs="$runs" '
-  { t[NR] = $1 / 1000 }
-  END {
-    median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-    printf "startup: from start to the window mapped, %d runs: median %.1f ms, min %.1f ms," \
-      " max %.1f ms    goal: under 100 ms\n", runs, median, t[1], t[NR]
-  }'
+echo "startup: from start to the window mapped, $runs runs: $(summary_ms "$session_dir/times")" \
+  "   goal: under 100 ms"
