@@ -11,10 +11,12 @@ X11Atoms X11Atoms::Intern(Display* display) {
     const char* name;
     Atom X11Atoms::*member;
   };
-  static constexpr std::array<Named, 18> kNames{{
+  static constexpr std::array<Named, 20> kNames{{
       {"WM_PROTOCOLS", &X11Atoms::wmProtocols},
       {"WM_DELETE_WINDOW", &X11Atoms::wmDeleteWindow},
       {"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
+      {"_NET_SUPPORTED", &X11Atoms::netSupported},
+      {"_NET_SUPPORTING_WM_CHECK", &X11Atoms::netSupportingWmCheck},
       {"_NET_WM_NAME", &X11Atoms::netWmName},
       {"_NET_WM_PID", &X11Atoms::netWmPid},
       {"_NET_WM_STATE", &X11Atoms::netWmState},

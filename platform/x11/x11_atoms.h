@@ -9,6 +9,8 @@ struct X11Atoms {
   Atom wmProtocols;
   Atom wmDeleteWindow;
   Atom motifWmHints;
+  Atom netSupported;
+  Atom netSupportingWmCheck;
   Atom netWmName;
   Atom netWmPid;
   Atom netWmState;

@@ -13,10 +13,30 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace prank {
 
 namespace {
+
+// A property's 32-bit items (Xlib hands them over as longs); empty when it is missing or of
+// another type.
+std::vector<unsigned long> ReadItems(Display* display, ::Window window, Atom property, Atom type) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> items;
+  if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format,
+                         &count, &after, &data) == Success &&
+      actualType == type && format == 32 && data) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  return items;
+}
 
 // The classic light-grey dialog look.
 constexpr Pixel kFace = MakePixel(0xD4, 0xD0, 0xC8);
@@ -149,23 +169,31 @@ Point X11MessageBox::Centred(const std::array<long, 4>& extents) const {
 }
 
 std::optional<std::array<long, 4>> X11MessageBox::FrameExtents() {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  std::optional<std::array<long, 4>> extents;
-  if (XGetWindowProperty(display_, window_, atoms_.netFrameExtents, 0, 4, False, XA_CARDINAL, &type,
-                         &format, &count, &after, &data) == Success &&
-      type == XA_CARDINAL && format == 32 && count == 4 && data) {
-    const auto* values = reinterpret_cast<const long*>(data);
-    extents = std::array<long, 4>{values[0], values[1], values[2], values[3]};
+  const std::vector<unsigned long> items =
+      ReadItems(display_, window_, atoms_.netFrameExtents, XA_CARDINAL);
+  if (items.size() != 4) return std::nullopt;
+  return std::array<long, 4>{static_cast<long>(items[0]), static_cast<long>(items[1]),
+                             static_cast<long>(items[2]), static_cast<long>(items[3])};
+}
+
+bool X11MessageBox::ManagerAnswersFrameExtentRequests() {
+  // A manager names its check window on the root and on the window itself; one that has gone may
+  // leave the root's property behind, but not its window.
+  const ::Window root = DefaultRootWindow(display_);
+  const std::vector<unsigned long> check =
+      ReadItems(display_, root, atoms_.netSupportingWmCheck, XA_WINDOW);
+  if (check.size() != 1 ||
+      ReadItems(display_, check.front(), atoms_.netSupportingWmCheck, XA_WINDOW) != check) {
+    return false;
   }
-  if (data) XFree(data);
-  return extents;
+  const std::vector<unsigned long> supported =
+      ReadItems(display_, root, atoms_.netSupported, XA_ATOM);
+  return std::find(supported.begin(), supported.end(), atoms_.netRequestFrameExtents) !=
+         supported.end();
 }
 
 std::optional<std::array<long, 4>> X11MessageBox::AskFrameExtents() {
+  if (!ManagerAnswersFrameExtentRequests()) return std::nullopt;
   XEvent request{};
   request.xclient.type = ClientMessage;
   request.xclient.window = window_;
@@ -174,7 +202,7 @@ std::optional<std::array<long, 4>> X11MessageBox::AskFrameExtents() {
   XSendEvent(display_, DefaultRootWindow(display_), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &request);
   XFlush(display_);
-  // A manager answers at once or not at all; a short wait costs nothing when none is running.
+  // A manager that says it answers does so at once; the wait is a bound on one that does not.
   constexpr int kAnswerMs = 200;
   constexpr int kSliceMs = 10;
   for (int waited = 0; waited < kAnswerMs; waited += kSliceMs) {

@@ -61,6 +61,8 @@ class X11MessageBox {
   // The manager's frame round the box: left, right, top, bottom.
   std::optional<std::array<long, 4>> FrameExtents();
   std::optional<std::array<long, 4>> AskFrameExtents();
+  // Whether the running manager says it tells a window's frame before mapping it.
+  bool ManagerAnswersFrameExtentRequests();
   // Where the box goes so that its frame, `extents` wide, stands in the middle of the screen.
   Point Centred(const std::array<long, 4>& extents) const;
   std::array<long, 4> MeasuredFrameExtents(Point inner);
