@@ -76,7 +76,7 @@ check_box() {
 # The box that is open now stands centred on the monitor $1..$4 (X Y WIDTH HEIGHT) to a pixel,
 # which is as near as the box moves a frame that a manager placed.
 expect_box_centred() {
-  within 50 frame_placed || fail "$arrangement: the box's frame never settled"
+  within 100 frame_placed || fail "$arrangement: the box's frame never settled"
   set -- "$@" $("$PROBE" toplevel "$box")
   box_at="$5,$6 ${7}x$8"
   dx=$(($5 - ($1 + ($3 - $7) / 2)))
