@@ -49,36 +49,61 @@ read_screen_size() {
 
 box_shown() { xdotool search --onlyvisible --name '^信息：$' >/dev/null 2>&1; }
 
-# Starts the program $1 under Wine with its output in $work/popup.log; `pid` is its process.
-start_popup() {
-  wine "$1" </dev/null >"$work/popup.log" 2>&1 &
-  pid=$!
-}
-
 # Sets `left` and `top` to where the popup stands while it rises, once its row $1 is on the
-# screen and while it still has more than 70 pixels, seven steps, to go before it stops at
-# `height` - 200.
+# screen, and leaves the program stopped there (SIGSTOP) until `resume_popup`: what the test then
+# does with the pointer reaches the program before its next rise tick, whatever the machine's load,
+# as a system delivers input before timer messages. A popup that rose past before it was seen is
+# started again, up to three times.
 wait_until_rising() {
   row=$1
+  for attempt in 1 2 3; do
+    if catch_rising "$row"; then return 0; fi
+    echo "the popup rose past row $row before it was seen (attempt $attempt); starting it again" >&2
+    close_popup "$started"
+    WINEDEBUG=$started_debug start_popup "$started"
+  done
+  fail "the popup rose past the point to be caught at before it was seen, three times"
+}
+
+# One try of `wait_until_rising`; false if the popup had finished its rise when seen.
+catch_rising() {
   # Wine's start, up to a minute on a busy machine, then some 1.5 s of rise: polled often, as
   # the popup moves 10 pixels in 70 ms.
   deadline=$(($(date +%s) + 60))
   while [ "$(date +%s)" -le "$deadline" ]; do
     set -- $(popup_position)
-    if [ $# -eq 2 ]; then
-      if [ "$(($2 + row))" -lt "$((height - 2))" ] && [ "$2" -gt "$((height - 130))" ]; then
+    # (Before the creation step places it, the hidden window stands at the screen's centre.)
+    if [ $# -eq 2 ] && [ "$1" -eq "$((width - 270))" ] && [ "$2" -lt "$((height - 2 - row))" ]; then
+      kill -STOP "$pid"
+      stopped=$pid
+      # Where it stands now that it cannot move.
+      set -- $(popup_position)
+      if [ "$2" -gt "$((height - 200))" ]; then
         left=$1
         top=$2
         return 0
       fi
-      # (Before the creation step places it, the hidden window stands at the screen's centre.)
-      [ "$1" -eq "$((width - 270))" ] && [ "$2" -le "$((height - 130))" ] &&
-        fail "the popup rose past the point to be caught at before it was seen: the machine is too busy"
+      resume_popup
+      return 1
     fi
     sleep 0.02
   done
   kill -0 "$pid" 2>/dev/null || fail "the program ended before it rose: $(tail -n 5 "$work/popup.log")"
   fail "the popup was never seen rising with its row $row on the screen (it stands at: $(popup_position))"
+}
+
+# Lets the program stopped by `wait_until_rising` run on.
+resume_popup() {
+  [ -n "$stopped" ] && kill -CONT "$stopped"
+  stopped=
+}
+
+# Starts the program $1 under Wine with its output in $work/popup.log; `pid` is its process.
+start_popup() {
+  started=$1
+  started_debug=$WINEDEBUG
+  wine "$1" </dev/null >"$work/popup.log" 2>&1 &
+  pid=$!
 }
 
 # Closes the program $1 as the system would and checks that it ended with exit code 0.
@@ -94,7 +119,9 @@ close_popup() {
 export WINEPREFIX="$prefix" WINEDEBUG=-all
 work=$(mktemp -d)
 pid=
+stopped=
 cleanup() {
+  [ -n "$stopped" ] && kill -CONT "$stopped" 2>/dev/null
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   rm -rf "$work"
 }

@@ -42,9 +42,9 @@ for key in Return Escape; do
     start_popup "$popup"
   fi
   wait_until_rising 46
-  # The body's top row: the popup rises under a fixed point, so the point stays on the body for
-  # its 74 rows, seven steps of the rise, while the press is on its way.
+  # The body's top row, pressed while the rise stands still: the press comes before its next tick.
   xdotool mousemove "$((left + 100))" "$((top + 46))" click 1
+  resume_popup
   wait_for 10 box_shown || fail "a press on the body during the rise opened no box"
   # The rise goes on behind the box; its last tick starts the hold inside the box's loop.
   wait_for 10 '[ "$(popup_position)" = "$final_left $final_top" ]' ||
@@ -67,6 +67,7 @@ wait_until_rising 30
 press_x=$((left + 5))
 press_y=$((top + 30)) # the left margin, beside the body's box
 xdotool mousemove "$press_x" "$press_y" mousedown 1
+resume_popup
 sleep 0.2
 x=$press_x
 for step in 1 2 3 4 5 6 7 8 9 10; do
