@@ -26,6 +26,9 @@ app/main.cpp                      | platform-interface popup                    
 texts                             | platform-interface                                  | -
 popup                             | platform-interface app texts assets                 | -
 assets                            | -                                                   | -
+# The popup as a copy will show it, for the one who makes the copy: the face of the popup itself,
+# drawn with the text drawer the backends use and cut by the outline, outside any window.
+preview                           | platform-interface popup texts platform/text/text_drawer.h | -
 # Neutral code every backend shares, and the operating system services (files, code pages, the
 # start failure) that each system provides whatever its window system.
 platform                          | -                                                   | -
@@ -48,8 +51,11 @@ platform/x11                      | platform platform/text                      
 platform/win32                    | platform platform/text                              | windows
 platform/sim                      | platform platform/text                              | -
 tools/painter                     | platform-interface                                  | pango cairo
-tools/stamp                       | platform-interface texts platform/gbk.h platform/wide_text.h | -
+tools/stamp                       | platform-interface texts preview platform/gbk.h platform/wide_text.h | -
 tools/stamp/system_files.cpp      | platform-interface texts platform/gbk.h platform/wide_text.h | windows
+# The preview written as PNG by the encoder the system itself has.
+tools/stamp/preview_png_cairo.cpp | preview                                             | cairo
+tools/stamp/preview_png_wic.cpp   | preview                                             | windows
 tests                             | *                                                   | *
 bench                             | *                                                   | *
 fuzz                              | *                                                   | *

@@ -30,6 +30,8 @@ for exe in "$popup" "$stamp"; do
   for dll in $(dlls "$exe"); do
     case "$dll" in
       kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll) ;;
+      # COM, through which prank-stamp reaches the imaging component that writes its previews.
+      ole32.dll) [ "$exe" = "$stamp" ] || fail "$(basename "$exe") needs $dll" ;;
       *) fail "$(basename "$exe") needs $dll, which Windows does not ship" ;;
     esac
   done
