@@ -112,8 +112,10 @@ class Platform {
   virtual void SetCapture() = 0;
   virtual void ReleaseCapture() = 0;
   // Starts the interactive move of the window, as a press on a caption would: the window follows
-  // the pointer until the left button is released.
-  virtual void BeginInteractiveMove() = 0;
+  // the pointer until the left button is released, holding `grabbed` (the point of the window, in
+  // its pixels, where the press being handled was made) under it. The pointer may have gone on
+  // since that press, as it does when the program is slow to take it: the window catches up.
+  virtual void BeginInteractiveMove(Point grabbed) = 0;
   // Shows `area` of the window's face, a buffer of the window's size times DisplayScale(); `area`
   // is in the face's pixels.
   virtual void Present(const Bitmap& face, const Rect& area) = 0;

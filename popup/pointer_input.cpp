@@ -38,7 +38,7 @@ void PopupWindow::HandlePointer(const Message& message) {
     UpdateCloseButton(message);
   } else if (message.type == MessageType::ButtonDown && message.button == PointerButton::Left &&
              StartsMove(target)) {
-    platform_.BeginInteractiveMove();
+    platform_.BeginInteractiveMove(message.point);
   }
 }
 

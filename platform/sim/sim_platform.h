@@ -117,7 +117,7 @@ class SimPlatform final : public OwnQueuePlatform {
   void SetCursor(CursorShape shape) override { cursor_ = shape; }
   void SetCapture() override { captured_ = handler_ != nullptr; }
   void ReleaseCapture() override { captured_ = false; }
-  void BeginInteractiveMove() override;
+  void BeginInteractiveMove(Point grabbed) override;
   void Present(const Bitmap& face, const Rect& area) override;
   void SetIcon(const Bitmap& icon) override { icon_ = icon; }
   void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,

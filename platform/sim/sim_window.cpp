@@ -41,10 +41,11 @@ void SimPlatform::SetOutline(const std::vector<Rect>& outline) {
   outlineSet_ = true;
 }
 
-void SimPlatform::BeginInteractiveMove() {
+void SimPlatform::BeginInteractiveMove(Point grabbed) {
   if (!handler_ || !leftDown_) return;
   moving_ = true;
-  moveGrab_ = {pointer_.x - window_.x, pointer_.y - window_.y};
+  moveGrab_ = grabbed;
+  MoveWindow(pointer_.x - moveGrab_.x, pointer_.y - moveGrab_.y);
 }
 
 void SimPlatform::Present(const Bitmap& face, const Rect& area) {

@@ -72,7 +72,7 @@ class Win32Platform final : public Platform {
   void SetCursor(CursorShape shape) override;
   void SetCapture() override;
   void ReleaseCapture() override;
-  void BeginInteractiveMove() override;
+  void BeginInteractiveMove(Point grabbed) override;
   void Present(const Bitmap& face, const Rect& area) override;
   void SetIcon(const Bitmap& icon) override;
   void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,

@@ -178,7 +178,7 @@ void Win32Platform::ReleaseCapture() {
   if (window_ && GetCapture() == window_) ::ReleaseCapture();
 }
 
-void Win32Platform::BeginInteractiveMove() {
+void Win32Platform::BeginInteractiveMove(Point grabbed) {
   // As a press on a caption would: only while the left button is still held, as it was when the
   // message being handled was made.
   if (!window_ || !IsWindowVisible() || moving_ || GetKeyState(VK_LBUTTON) >= 0) return;
@@ -186,12 +186,14 @@ void Win32Platform::BeginInteractiveMove() {
   // modal loop, and a wait that a tick starts inside it would take the loop's pointer messages,
   // the release included, and leave the window stuck to the pointer. Ours are ordinary messages,
   // followed by whichever of our loops takes them.
-  POINT at{};
-  GetCursorPos(&at);
-  const Rect now = WindowRect();
   ::SetCapture(window_);
   moving_ = true;
-  moveGrab_ = {at.x - now.x, at.y - now.y};
+  moveGrab_ = {grabbed.x, grabbed.y};
+  // Where the pointer is now: the moves made since the press may already have been taken.
+  POINT at{};
+  GetCursorPos(&at);
+  ScreenToClient(window_, &at);
+  FollowOwnMove(at);
 }
 
 bool Win32Platform::PartOfOwnMove(const MSG& native) const {

@@ -235,7 +235,7 @@ void X11Platform::ReleaseCapture() {
   XFlush(display_);
 }
 
-void X11Platform::BeginInteractiveMove() {
+void X11Platform::BeginInteractiveMove(Point grabbed) {
   if (!window_ || !visible_ || moving_) return;
   // As a press on a caption would: only while the left button is still held.
   const PointerState pointer = QueryPointer();
@@ -246,10 +246,10 @@ void X11Platform::BeginInteractiveMove() {
                    GrabModeAsync, 0, 0, CurrentTime) != GrabSuccess) {
     return;
   }
-  const Rect now = WindowRect();
-  const Point corner = ToRoot({now.x, now.y}, ScreenRect());
   moving_ = true;
-  moveGrab_ = {pointer.at.x - corner.x, pointer.at.y - corner.y};
+  moveGrab_ = {grabbed.x * scale_, grabbed.y * scale_};
+  // The motions made since the press are already behind us, read as the window's own.
+  FollowOwnMove(pointer.at.x, pointer.at.y);
 }
 
 void X11Platform::FollowOwnMove(int rootX, int rootY) {

@@ -27,7 +27,8 @@ inline void PrintTo(MessageType type, std::ostream* out) {
 
 namespace prank::testing {
 
-// One press or release of a pointer button at a point of the screen, the pointer moved there first.
+// One press or release of a pointer button at a point of the screen, the pointer moved there first;
+// with no button, only the move.
 struct PointerStep {
   Point at;
   PointerButton button;

@@ -69,6 +69,31 @@ TEST_P(PlatformContract, PostedMessagesComeFirstThenTheQuitRequestThenInputInArr
   }
 }
 
+// A user who presses and moves on at once, faster than the program takes the press: the move must
+// still hold the pressed point under the pointer, not the point the pointer had reached by then.
+TEST_P(PlatformContract, AMoveHoldsThePressedPointUnderThePointerThoughThePressWasTakenLate) {
+  platform_->ShowWindow(true);
+  const Rect window = platform_->WindowRect();
+  const Point press{window.x + 30, window.y + 40};
+  const Point away{press.x - 50, press.y - 30};  // off the window, which has not followed yet
+  GetParam().input(*platform_, {{press, PointerButton::Left, true}, {away, PointerButton::None}});
+
+  Message m;
+  do {
+    ASSERT_TRUE(WaitForAMessage()) << "the press did not reach the window";
+    ASSERT_TRUE(platform_->GetMessage(m));
+  } while (m.type != MessageType::ButtonDown);
+  platform_->BeginInteractiveMove(m.point);
+
+  const Rect followed{window.x - 50, window.y - 30, kWidth, kHeight};
+  for (int wait = 0; wait < 100 && platform_->WindowRect() != followed; ++wait) {
+    while (platform_->PeekMessage(m) && platform_->GetMessage(m)) platform_->DispatchMessage(m);
+    platform_->WaitMessage(100);
+  }
+  EXPECT_EQ(platform_->WindowRect(), followed);
+  GetParam().input(*platform_, {{away, PointerButton::Left, false}});
+}
+
 TEST_P(PlatformContract, ATimerLateByManyPeriodsTicksOnceAndRunsOn) {
   constexpr std::uint32_t kPeriod = 400;
   const std::uint32_t armed = platform_->TickCount();

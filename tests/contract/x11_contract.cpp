@@ -33,9 +33,11 @@ ContractBackend X11() {
           [](Platform&, const std::vector<PointerStep>& steps) {
             std::string command = "xdotool";
             for (const PointerStep& step : steps) {
-              command += " mousemove " + std::to_string(step.at.x) + " " +
-                         std::to_string(step.at.y) + (step.down ? " mousedown " : " mouseup ") +
-                         ButtonNumber(step.button);
+              command +=
+                  " mousemove " + std::to_string(step.at.x) + " " + std::to_string(step.at.y);
+              if (step.button == PointerButton::None) continue;
+              command += (step.down ? " mousedown " : " mouseup ") +
+                         std::string(ButtonNumber(step.button));
             }
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
           },
