@@ -12,11 +12,24 @@ const Bitmap NoPicture;
 
 }  // namespace
 
-Face::Face(Platform& platform, const Pictures& pictures)
-    : platform_(platform),
+Face::Face(FaceOutput& output, const Pictures& pictures)
+    : output_(output),
       pictures_(pictures),
-      scale_(std::max(1, platform.DisplayScale())),
+      scale_(std::max(1, output.Scale())),
       pixels_(PopupWidth * scale_, PopupHeight * scale_) {
+  SetDesignTexts();
+}
+
+Face::Face(Platform& platform, const Pictures& pictures)
+    : platformOutput_(std::in_place, platform),
+      output_(*platformOutput_),
+      pictures_(pictures),
+      scale_(std::max(1, output_.Scale())),
+      pixels_(PopupWidth * scale_, PopupHeight * scale_) {
+  SetDesignTexts();
+}
+
+void Face::SetDesignTexts() {
   for (const ControlLayout& control : Layout) {
     state(control.name) = {std::string(control.designText), control.textColour};
   }
@@ -26,7 +39,7 @@ void Face::Redraw(const Rect& area) {
   const Rect clipped = area.Intersect({0, 0, PopupWidth, PopupHeight});
   if (clipped.Empty()) return;
   Compose(clipped);
-  platform_.Present(pixels_, Scaled(clipped));
+  output_.Present(pixels_, Scaled(clipped));
 }
 
 Rect Face::Scaled(const Rect& r) const {
@@ -103,7 +116,7 @@ void Face::DrawControl(ControlName name, const Rect& clip) {
       [[fallthrough]];
     case ControlKind::TransLabel:
       if (!s.text.empty()) {
-        platform_.DrawText(pixels_, box, scaledClip, s.text, s.textColour, control.lines);
+        output_.DrawText(pixels_, box, scaledClip, s.text, s.textColour, control.lines);
       }
       break;
   }

@@ -8,6 +8,7 @@
 #include "platform/colour.h"
 #include "platform/geometry.h"
 #include "platform/platform.h"
+#include "texts/appended_texts.h"
 
 namespace prank {
 
@@ -38,6 +39,19 @@ struct ControlLayout {
   TextLines lines;
   std::string_view designText;  // GBK; replaced by the creation step before the first show
 };
+
+// The label that shows each of the texts a copy carries.
+constexpr ControlName CaptionOf(AppendedText which) {
+  switch (which) {
+    case AppendedText::Title:
+      return ControlName::透明标签_标题;
+    case AppendedText::Body:
+      return ControlName::透明标签_内容;
+    case AppendedText::Signature:
+      break;
+  }
+  return ControlName::标签_署名;
+}
 
 // The window's size in the program's pixels.
 inline constexpr int PopupWidth = 254;

@@ -28,12 +28,10 @@ bool PopupWindow::Create() {
 void PopupWindow::OnCreated() {
   const std::string path = JoinExecutablePath(
       {program_.ExecutableDirectory(), program_.ExecutableFileName()}, platform_.PathSeparator());
-  ReadAppendedTexts(
-      platform_.OpenExecutable(path), [this](AppendedText which, std::string_view text) {
-        static constexpr ControlName Captions[] = {
-            ControlName::透明标签_标题, ControlName::透明标签_内容, ControlName::标签_署名};
-        face_.SetTextBeforeComposing(Captions[static_cast<int>(which)], text);
-      });
+  ReadAppendedTexts(platform_.OpenExecutable(path),
+                    [this](AppendedText which, std::string_view text) {
+                      face_.SetTextBeforeComposing(CaptionOf(which), text);
+                    });
   // Composed only now, with the texts the window will show: laying out the design-time texts
   // would load glyphs of the font that may never be needed again.
   face_.Redraw(face_.Pixels().Bounds());

@@ -26,6 +26,9 @@ app/main.cpp                      | platform-interface popup                    
 texts                             | platform-interface                                  | -
 popup                             | platform-interface app texts assets                 | -
 assets                            | -                                                   | -
+# The popup as a copy will show it, for the one who makes the copy: the face of the popup itself,
+# drawn with the text drawer the backends use and cut by the outline, outside any window.
+preview                           | platform-interface popup texts platform/text/text_drawer.h | -
 # Neutral code every backend shares, and the operating system services (files, code pages, the
 # start failure) that each system provides whatever its window system.
 platform                          | -                                                   | -
