@@ -46,6 +46,9 @@ platform/text/raster_advances.cpp | platform                                    
 platform/text/gdi_text.cpp        | platform                                            | windows
 # The DIB section GDI draws into, shared by the GDI text drawer and the Windows backend.
 platform/text/gdi_dib.h           | platform                                            | windows
+# The Chinese form of the default user-interface font, for the GDI text drawer and for the fields
+# of the stamping window alike.
+platform/text/gdi_font.h          | platform                                            | windows
 # The backends: each includes the shared code, never another backend.
 platform/x11                      | platform platform/text                              | x11 pango cairo
 platform/win32                    | platform platform/text                              | windows
