@@ -56,6 +56,8 @@ platform/sim                      | platform platform/text                      
 tools/painter                     | platform-interface                                  | pango cairo
 tools/stamp                       | platform-interface texts platform/gbk.h platform/wide_text.h | -
 tools/stamp/system_files.cpp      | platform-interface texts platform/gbk.h platform/wide_text.h | windows
+# The stamping window on Windows: native controls, the preview, the texts in the font of the popup.
+tools/stamp/stamp_window_win32.cpp | platform-interface texts preview platform/wide_text.h platform/text/gdi_font.h | windows
 tests                             | *                                                   | *
 bench                             | *                                                   | *
 fuzz                              | *                                                   | *
