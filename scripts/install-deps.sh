@@ -18,6 +18,8 @@ packages="$packages tigervnc-standalone-server x11-xserver-utils xwayland"
 # (bench/park_idle.sh, tests/e2e/desktop_matrix_test.sh); strace,
 # above for the tests, also times the moves of the rise (bench/rise_ticks.sh).
 packages="$packages faketime"
+# The Windows window test reads what a field of prank-stamp's window says through the clipboard.
+packages="$packages xclip"
 # The desktops of the end-to-end tests: their window managers, a session bus, and the MATE settings
 # that marco reads at start.
 packages="$packages xfwm4 metacity marco mate-settings-daemon-common mutter icewm awesome i3-wm fvwm
