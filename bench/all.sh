@@ -61,10 +61,13 @@ measure close env PRANK_POPUP="$sample" sh bench/close_latency.sh --no-build
 echo "== A copy with a 300 MB title (bench/huge_text.sh)"
 measure huge_text sh bench/huge_text.sh --no-build
 
+echo "== A preview (bench/preview_time.sh)"
+measure preview sh bench/preview_time.sh --no-build
+
 echo "== Reading the texts, drawing the face, a whole cycle on the sim (prank_bench)"
 measure reads sh bench/reader_reads.sh --no-build
 measure prank_bench build/bench/bench/prank_bench --benchmark_format=csv \
-  --benchmark_filter='^(BM_ReadAppendedTexts|ComposeWholeFace|RedrawBodyInANewColour|FullCycleOnSim)' \
+  --benchmark_filter='^(BM_ReadAppendedTexts|ComposeWholeFace|RedrawBodyInANewColour|FullCycleOnSim|RenderPreviewOfNewTexts)' \
   >"$work/bench.csv" 2>/dev/null
 awk -F, '
   { gsub(/"/, "") }
@@ -72,6 +75,9 @@ awk -F, '
   $1 == "ComposeWholeFace" { printf "face: composing the whole face: %.1f %s    goal: under 1 ms\n", $4, $5 }
   $1 == "RedrawBodyInANewColour" {
     printf "face: redrawing the body in a new colour: %.1f %s    goal: under 1 ms\n", $4, $5
+  }
+  $1 == "RenderPreviewOfNewTexts" {
+    printf "preview: rendering new texts on a renderer already made: %.1f %s    goal: under 16 ms\n", $4, $5
   }
   $1 == "FullCycleOnSim" {
     printf "sim: one whole slide cycle (about 28 hours) on the sim: %.1f %s    goal: under 100 ms\n", $4, $5

@@ -54,8 +54,11 @@ platform/x11                      | platform platform/text                      
 platform/win32                    | platform platform/text                              | windows
 platform/sim                      | platform platform/text                              | -
 tools/painter                     | platform-interface                                  | pango cairo
-tools/stamp                       | platform-interface texts platform/gbk.h platform/wide_text.h | -
+tools/stamp                       | platform-interface texts preview platform/gbk.h platform/wide_text.h | -
 tools/stamp/system_files.cpp      | platform-interface texts platform/gbk.h platform/wide_text.h | windows
+# The preview written as PNG by the encoder the system itself has.
+tools/stamp/preview_png_cairo.cpp | preview                                             | cairo
+tools/stamp/preview_png_wic.cpp   | preview                                             | windows
 # The stamping window on Windows: native controls, the preview, the texts in the font of the popup.
 tools/stamp/stamp_window_win32.cpp | platform-interface texts preview platform/wide_text.h platform/text/gdi_font.h | windows
 tests                             | *                                                   | *

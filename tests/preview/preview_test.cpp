@@ -60,7 +60,8 @@ Shown ShowCopy(const BlockTexts& texts) {
   const std::string image = "not really an executable";
   const std::filesystem::path copy = folder.Write(
       "prank-popup", image + EncodeTextBlock(texts, static_cast<std::int32_t>(image.size())));
-  testing::PopupRun run(SimConfig{.executablePath = copy.string()});
+  // The sim splits the path at slashes on every system.
+  testing::PopupRun run(SimConfig{.executablePath = copy.generic_string()});
   Shown shown;
   run.sim.At(Raised, [&] {
     shown.screen = run.sim.Screen();

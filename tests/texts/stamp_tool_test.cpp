@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,76 @@ TEST(PrankStamp, ErrorsNameTheFileOrOption) {
   EXPECT_TRUE(fs::is_empty(folder.Path() / "folder"));
 }
 
+// A preview is a PNG of the popup; it makes no copy unless -o asks for one, and the preview of a
+// copy is the preview of the texts it was stamped with. (That it shows what the popup shows is for
+// the preview's own tests, against the popup on the sim and on an X server.)
+TEST(PrankStamp, PreviewWritesAPictureAndACopyOnlyWhenAskedTo) {
+  TempFolder folder;
+  const std::string image = Image();
+  folder.Write("prank.exe", image);
+  const auto preview = [&](std::vector<std::string> arguments) {
+    const Outcome outcome = RunStamp(folder, arguments);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  };
+  preview(With(kChineseArguments, {"--preview", "texts.png"}));
+  preview(With(kChineseArguments, {"--preview", "before.png", "prank.exe"}));
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank.exe", "texts.png", "before.png"}));
+  preview(With(kChineseArguments, {"--preview", "both.png", "-o", "copy.exe", "prank.exe"}));
+  EXPECT_EQ(ReadAll(folder.Path() / "copy.exe"), kChineseGbk);
+  preview({"--preview", "copy.png", "copy.exe"});
+  preview({"--title", "", "--body", "", "--signature", "", "--preview", "empty.png"});
+
+  const std::string png = ReadWhole(folder.Path() / "texts.png");
+  ASSERT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n"s)) << png.substr(0, 8);
+  for (const char* same : {"before.png", "both.png", "copy.png"}) {
+    EXPECT_EQ(ReadWhole(folder.Path() / same), png) << same;
+  }
+  EXPECT_NE(ReadWhole(folder.Path() / "empty.png"), png);
+  EXPECT_EQ(ReadWhole(folder.Path() / "prank.exe"), image);
+  EXPECT_EQ(Permissions(folder.Path() / "texts.png") & fs::perms::owner_write,
+            fs::perms::owner_write);
+}
+
+// A preview that cannot be written leaves no file behind, nor the copy asked for with it; a text
+// GBK cannot encode is refused before anything is written.
+TEST(PrankStamp, PreviewFailuresNameTheFileAndLeaveNothing) {
+  TempFolder folder;
+  folder.Write("prank.exe", Image());
+  fs::create_directory(folder.Path() / "folder");
+  fs::create_directory(folder.Path() / "locked");
+  fs::permissions(folder.Path() / "locked", fs::perms(0500));
+  const bool lockedHolds = ::access((folder.Path() / "locked").c_str(), W_OK) != 0;
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {With(kChineseArguments, {"--preview", "nowhere/p.png"}), 1, "nowhere/p.png"},
+      {With(kChineseArguments, {"--preview", "folder"}), 1, "folder"},
+      {With(kChineseArguments, {"--preview", "nowhere/p.png", "-o", "copy.exe", "prank.exe"}), 1,
+       "nowhere/p.png"},
+      {{"--preview", "p.png", "missing.exe"}, 1, "missing.exe"},
+      {{"--preview", "p.png", "folder"}, 1, "folder: is not a regular file"},
+      {{"--title", "한", "--body", "", "--signature", "", "--preview", "p.png"}, 1, "U+D55C"},
+      {{"--preview", "p.png", "-o", "copy.exe", "prank.exe"}, 2, "three texts"},
+  };
+  // Root writes into a folder without write permission; the case says nothing then.
+  if (lockedHolds) {
+    cases.push_back({With(kChineseArguments, {"--preview", "locked/p.png"}), 1, "locked/p.png"});
+  }
+  for (const Case& c : cases) {
+    const Outcome outcome = RunStamp(folder, c.arguments);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.message << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+  }
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank.exe", "folder", "locked"}));
+  EXPECT_TRUE(fs::is_empty(folder.Path() / "folder"));
+  EXPECT_TRUE(fs::is_empty(folder.Path() / "locked"));
+  fs::permissions(folder.Path() / "locked", fs::perms(0700));
+}
+
 // Each text on one line, whatever bytes it holds: a terminal is never steered and a reader of the
 // output always finds three lines.
 TEST(PrankStamp, ShowPrintsEachTextOnOneLineWithItsControlsEscaped) {
@@ -472,7 +543,7 @@ TEST(PrankStamp, HelpDescribesTheCommands) {
   const Outcome outcome = RunStamp(folder, {"--help"});
   EXPECT_EQ(outcome.exitCode, 0);
   for (const char* word : {"--title", "--body", "--signature", "-o OUT", "--show", "-stamped",
-                           "symbolic link", "escaped"}) {
+                           "symbolic link", "escaped", "--preview PNG", "transparent"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
 }

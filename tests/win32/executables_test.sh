@@ -30,7 +30,11 @@ resource_types() {
 for exe in "$popup" "$stamp"; do
   for dll in $(dlls "$exe"); do
     case "$dll" in
-      kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | comdlg32.dll) ;;
+      kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll) ;;
+      # COM, through which prank-stamp reaches the imaging component that writes its previews.
+      ole32.dll) [ "$exe" = "$stamp" ] || fail "$(basename "$exe") needs $dll" ;;
+      # The system's open and save dialogs, for prank-stamp's window.
+      comdlg32.dll) [ "$exe" = "$stamp" ] || fail "$(basename "$exe") needs $dll" ;;
       *) fail "$(basename "$exe") needs $dll, which Windows does not ship" ;;
     esac
   done

@@ -12,10 +12,13 @@ static_assert(kMostKeptTextBytes == 16 * 1024, "the help below says how much of 
 const char kStampUsage[] =
     "Usage:\n"
     "  prank-stamp --title TITLE --body BODY --signature SIGNATURE [-o OUT] EXE\n"
+    "  prank-stamp --title TITLE --body BODY --signature SIGNATURE --preview PNG [-o OUT] [EXE]\n"
+    "  prank-stamp --preview PNG EXE\n"
     "  prank-stamp --show EXE\n"
     "  prank-stamp --help\n"
     "\n"
-    "Makes a copy of the popup EXE that shows the given texts, or shows the texts a copy holds.\n"
+    "Makes a copy of the popup EXE that shows the given texts, shows the texts a copy holds,\n"
+    "or draws the popup as a copy shows it.\n"
     "\n"
     "  --title, --body, --signature\n"
     "        the three texts, in UTF-8; all three are needed, an empty text is \"\". They are\n"
@@ -36,6 +39,13 @@ const char kStampUsage[] =
     "        terminal: \\r, \\n, \\t, \\xHH for the others, \\u0080 to \\u009f, and \\\\ for\n"
     "        a backslash. Of a text longer than 16 KiB, only its first 16 KiB are shown,\n"
     "        as in the popup.\n"
+    "  --preview PNG\n"
+    "        writes a picture of the popup fully raised, as it shows on a display at its usual\n"
+    "        size, drawn by the popup's own code: outside its outline the picture is\n"
+    "        transparent. With the three texts, it shows them and no copy is made, unless -o\n"
+    "        is given as well: then the copy of EXE is stamped too, the picture written\n"
+    "        first. EXE is only needed, and only read, with -o. With EXE and no texts, it\n"
+    "        shows the texts EXE holds. PNG is written as OUT is, through a temporary file.\n"
     "  --help\n"
     "        prints this text.\n"
     "\n"
@@ -56,6 +66,7 @@ void SetOnce(std::optional<std::string>& slot, std::string_view option, std::str
 StampToolCommand ParseStampArguments(std::span<const std::string_view> arguments) {
   std::optional<std::string> title, body, signature, output;
   std::optional<std::filesystem::path> executable;
+  std::optional<std::string> preview;
   bool show = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
@@ -68,6 +79,7 @@ StampToolCommand ParseStampArguments(std::span<const std::string_view> arguments
                                        : argument == "--body"                       ? &body
                                        : argument == "--signature"                  ? &signature
                                        : argument == "-o" || argument == "--output" ? &output
+                                       : argument == "--preview"                    ? &preview
                                                                                     : nullptr;
     if (slot) {
       // The value is taken as it is, even when it starts with a dash.
@@ -82,18 +94,36 @@ StampToolCommand ParseStampArguments(std::span<const std::string_view> arguments
     executable = PathFromUtf8(argument);
   }
 
-  if (!executable) throw UsageError("no EXE given");
+  const bool anyText = title || body || signature;
   if (show) {
-    if (title || body || signature || output) {
-      throw UsageError("--show takes no texts and no output, only EXE");
+    if (anyText || output || preview) {
+      throw UsageError("--show takes no texts, no output and no preview, only EXE");
     }
+    if (!executable) throw UsageError("no EXE given");
     return ShowCommand{*executable};
+  }
+  if (preview && !anyText) {
+    if (output) throw UsageError("-o stamps a copy, which needs the three texts");
+    if (!executable) throw UsageError("no EXE given");
+    return PreviewCommand{PathFromUtf8(*preview), std::nullopt, *executable, std::nullopt};
   }
   for (const auto& [text, option] : {std::pair{&title, "--title"}, std::pair{&body, "--body"},
                                      std::pair{&signature, "--signature"}}) {
     if (!*text) throw UsageError(std::string(option) + " is missing");
   }
-  StampCommand command{{*title, *body, *signature}, *executable, std::nullopt};
+  const Utf8Texts texts{*title, *body, *signature};
+  if (preview) {
+    PreviewCommand command{PathFromUtf8(*preview), texts, std::nullopt, std::nullopt};
+    if (output) {
+      if (!executable) throw UsageError("no EXE given to stamp the copy from");
+      command.output = PathFromUtf8(*output);
+    }
+    // Without -o EXE is not read: the texts are what the picture shows.
+    if (executable) command.executable = *executable;
+    return command;
+  }
+  if (!executable) throw UsageError("no EXE given");
+  StampCommand command{texts, *executable, std::nullopt};
   if (output) command.output = PathFromUtf8(*output);
   return command;
 }

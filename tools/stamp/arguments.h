@@ -23,7 +23,16 @@ struct StampCommand {
   std::optional<std::filesystem::path> output;  // none: beside the input, "-stamped" added
 };
 
-using StampToolCommand = std::variant<HelpCommand, ShowCommand, StampCommand>;
+// A picture of the popup as a copy will show it: of the given texts, or of those the copy
+// `executable` carries. With an output, the copy with the given texts is stamped there as well.
+struct PreviewCommand {
+  std::filesystem::path picture;
+  std::optional<Utf8Texts> texts;                   // none: the texts `executable` carries
+  std::optional<std::filesystem::path> executable;  // none only when the texts are given
+  std::optional<std::filesystem::path> output;      // only with texts and an executable
+};
+
+using StampToolCommand = std::variant<HelpCommand, ShowCommand, StampCommand, PreviewCommand>;
 
 // A command line that asks for nothing the tool can do. The message says what is wrong with it.
 class UsageError : public std::runtime_error {

@@ -1,12 +1,15 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gbk.h"
+#include "preview/preview.h"
 #include "texts/appended_texts.h"
 #include "tools/stamp/arguments.h"
 #include "tools/stamp/escaped_text.h"
+#include "tools/stamp/preview_png.h"
 #include "tools/stamp/stamp_copy.h"
 #include "tools/stamp/stamp_texts.h"
 #include "tools/stamp/system_files.h"
@@ -48,6 +51,30 @@ int Stamp(const StampCommand& command) {
   return kSuccess;
 }
 
+// The texts as the popup would read them from the copy: the popup's own reader, which keeps what
+// the popup keeps of each.
+PreviewTexts TextsOfCopy(const std::filesystem::path& executable) {
+  PreviewTexts texts;
+  ReadAppendedTexts(OpenExecutableFile(executable).file,
+                    [&texts](AppendedText which, std::string_view gbk) {
+                      (which == AppendedText::Title  ? texts.title
+                       : which == AppendedText::Body ? texts.body
+                                                     : texts.signature) = std::string(gbk);
+                    });
+  return texts;
+}
+
+int Preview(const PreviewCommand& command) {
+  std::optional<BlockTexts> given;
+  if (command.texts) given = PrepareBlockTexts(*command.texts);
+  const PreviewTexts texts = given ? PreviewTexts{given->title, given->body, given->signature}
+                                   : TextsOfCopy(*command.executable);
+  const std::string png = EncodePng(PreviewRenderer().Render(texts));
+  WriteWholeFile(command.picture, png);
+  if (command.output) StampCopy(*command.executable, *command.output, *given);
+  return kSuccess;
+}
+
 int Run(std::span<const std::string_view> arguments) {
   try {
     const StampToolCommand command = ParseStampArguments(arguments);
@@ -56,6 +83,7 @@ int Run(std::span<const std::string_view> arguments) {
       return kSuccess;
     }
     if (const auto* show = std::get_if<ShowCommand>(&command)) return Show(*show);
+    if (const auto* preview = std::get_if<PreviewCommand>(&command)) return Preview(*preview);
     return Stamp(std::get<StampCommand>(command));
   } catch (const UsageError& error) {
     PrintError(std::string(error.what()) + " (see prank-stamp --help)");

@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -87,7 +88,7 @@ class TemporaryFile {
       if (!file_ && errno != EEXIST) break;
     }
     if (!file_) {
-      throw StampFailed(Named(target) + ": cannot create a temporary copy beside it (" +
+      throw StampFailed(Named(target) + ": cannot create a temporary file beside it (" +
                         Named(path_) + "): " + LastSystemError());
     }
   }
@@ -103,18 +104,19 @@ class TemporaryFile {
 
   void Write(std::span<const char> bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-      throw StampFailed(Named(path_) + ": cannot write the copy: " + LastSystemError());
+      throw StampFailed(Named(path_) + ": cannot write it: " + LastSystemError());
     }
   }
 
-  void CommitAs(const fs::path& target, fs::perms permissions) {
+  // Renames the file into place as `target`, first given `permissions` when there are any.
+  void CommitAs(const fs::path& target, std::optional<fs::perms> permissions) {
     const bool flushed = FlushToDisk(file_);
     const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
     if (!flushed || !closed) {
-      throw StampFailed(Named(path_) + ": cannot write the copy: " + LastSystemError());
+      throw StampFailed(Named(path_) + ": cannot write it: " + LastSystemError());
     }
     std::error_code error;
-    fs::permissions(path_, permissions, error);
+    if (permissions) fs::permissions(path_, *permissions, error);
     if (error) {
       throw StampFailed(Named(path_) + ": cannot set the permissions: " + error.message());
     }
@@ -218,6 +220,12 @@ void StampCopy(const fs::path& input, const fs::path& output, const BlockTexts& 
   CopyImage(file, input, imageSize, copy);
   copy.Write(EncodeTextBlock(texts, static_cast<std::int32_t>(imageSize)));
   copy.CommitAs(output, permissions);
+}
+
+void WriteWholeFile(const fs::path& output, std::string_view bytes) {
+  TemporaryFile file(output);
+  file.Write(bytes);
+  file.CommitAs(output, std::nullopt);
 }
 
 fs::path DefaultStampedPath(const fs::path& input) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/file.h"
 #include "tools/stamp/text_block.h"
@@ -31,6 +32,12 @@ OpenedExecutable OpenExecutableFile(const std::filesystem::path& executable);
 // StampFailed; no temporary file is left behind then.
 void StampCopy(const std::filesystem::path& input, const std::filesystem::path& output,
                const BlockTexts& texts);
+
+// Writes `bytes` as the whole of `output` the way StampCopy writes a copy: a temporary file
+// beside it, flushed to disk and renamed into place, so `output` is either what it was or all of
+// `bytes`. A new file gets the permissions the system gives a file the user creates. Throws
+// StampFailed; no temporary file is left behind then.
+void WriteWholeFile(const std::filesystem::path& output, std::string_view bytes);
 
 // The copy's name when none is given: "-stamped" before the extension, beside the input.
 std::filesystem::path DefaultStampedPath(const std::filesystem::path& input);
