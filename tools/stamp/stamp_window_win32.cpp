@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/text/gdi_font.h"
@@ -237,8 +238,11 @@ class StampWindow {
       Fail(WideFromUtf8(error.what()));
       return;
     }
-    source_ = source;
-    SetWindowTextW(Item(IDC_SOURCE), source.c_str());
+    // Whole, as a drop gives it, however it was started: the save dialog opens in its folder.
+    std::error_code error;
+    source_ = std::filesystem::absolute(source, error);
+    if (error) source_ = source;
+    SetWindowTextW(Item(IDC_SOURCE), source_->c_str());
     SetWindowTextW(Item(IDC_TITLE), WideFromUtf8(texts.title).c_str());
     SetWindowTextW(Item(IDC_BODY), WideFromUtf8(texts.body).c_str());
     SetWindowTextW(Item(IDC_SIGNATURE), WideFromUtf8(texts.signature).c_str());
