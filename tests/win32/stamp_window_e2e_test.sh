@@ -72,16 +72,19 @@ shoot() { import -window root -crop "$(xwininfo -id "$window" | sed -n 's/.*-geo
 stamp "旧标题" "旧内容" "旧署名" old.exe
 mv old.exe prank-popup.exe
 start_window
-shoot
-cp screen.png before.png
 
 # The preview is the popup's own picture, one to one: a piece of the background picture that no
 # text and no other picture covers (the bottom left, with the outline's left edge) is on the screen,
 # and where that picture is transparent the window's background shows.
 convert "$assets/popup_background.bmp" -crop 24x24+1+140 +repage piece.png
-match=$(compare -metric AE -subimage-search screen.png piece.png null: 2>&1 | sed -n 's/^0 @ \([0-9]*\),\([0-9]*\).*/\1 \2/p') ||
-  true
-[ -n "$match" ] || fail "the preview does not show the background picture one to one"
+piece_shown() {
+  shoot
+  match=$(compare -metric AE -subimage-search screen.png piece.png null: 2>&1 |
+    sed -n 's/^0 @ \([0-9]*\),\([0-9]*\).*/\1 \2/p') || true
+  [ -n "$match" ]
+}
+wait_for 20 piece_shown || fail "the preview does not show the background picture one to one"
+cp screen.png before.png
 set -- $match
 left=$(($1 - 1))
 top=$(($2 - 140))
