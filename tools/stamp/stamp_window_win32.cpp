@@ -170,8 +170,8 @@ class StampWindow {
       TakeSource(*source);
     } else {
       SetStatus(L"Choose the popup to copy.");
+      UpdatePreview();
     }
-    UpdatePreview();
   }
 
   // The preview's area made the picture's size in pixels, the window grown where the dialog units
@@ -247,6 +247,8 @@ class StampWindow {
     SetWindowTextW(Item(IDC_BODY), WideFromUtf8(texts.body).c_str());
     SetWindowTextW(Item(IDC_SIGNATURE), WideFromUtf8(texts.signature).c_str());
     SetStatus(L"");
+    // A multi-line field reports no change for text set this way: the preview is redrawn here.
+    UpdatePreview();
   }
 
   // The picture follows the fields; a text GBK cannot hold is named at once, and the picture
