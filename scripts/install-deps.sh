@@ -20,6 +20,9 @@ packages="$packages tigervnc-standalone-server x11-xserver-utils xwayland"
 packages="$packages faketime"
 # The Windows window test reads what a field of prank-stamp's window says through the clipboard.
 packages="$packages xclip"
+# The packages' checks (tests/packages/): the zip unpacked, the manual pages rendered, and
+# lintian's findings on the .deb (dpkg-dev, above, makes its Depends line).
+packages="$packages unzip man-db lintian"
 # The desktops of the end-to-end tests: their window managers, a session bus, and the MATE settings
 # that marco reads at start.
 packages="$packages xfwm4 metacity marco mate-settings-daemon-common mutter icewm awesome i3-wm fvwm

@@ -17,16 +17,27 @@ top_of() {
 
 close_now() {
   "$PROBE" close-delete "$1"
+  kill -CONT "$popup"
   wait_end "$popup" 100
   [ "$status" -eq 0 ] || fail "$2: exit status $status"
   [ ! -s "$work/popup.err" ] || fail "$2: the program wrote: $(cat "$work/popup.err")"
   echo "closed while $2"
 }
 
-# Rising: closed as soon as the window shows, well before the rise's 1.5 s are over.
-start_popup
-win=$("$PROBE" find 10000) || fail "no popup window"
-[ "$(top_of "$win")" -gt "$raised" ] || fail "the popup had risen before it could be closed"
+# Rising: closed as soon as the window shows, well before the rise's 1.5 s are over. Stopped
+# once found, so that the request is sent while it still rises; the program reads it when it runs
+# on. A popup that a loaded machine let finish its rise before it was found is tried again.
+for attempt in 1 2 3; do
+  start_popup
+  win=$("$PROBE" find 10000) || fail "no popup window"
+  kill -STOP "$popup"
+  [ "$(top_of "$win")" -gt "$raised" ] && break
+  echo "the popup had risen before it was found (attempt $attempt); trying again"
+  kill -CONT "$popup"
+  "$PROBE" close-delete "$win"
+  wait_end "$popup" 100
+  [ "$attempt" -lt 3 ] || fail "the popup had risen before it could be closed, three times"
+done
 close_now "$win" rising
 
 # Holding: closed once it stands fully raised; the hold would last 16 minutes 40 seconds.

@@ -1,0 +1,133 @@
+#!/bin/sh
+# Checks the Debian package as a user gets it: what it installs (the two programs and their
+# manual pages, nothing of the tests), that its Depends line names the package of every library
+# the programs load, that the manual pages render without a warning and document every option
+# prank-stamp's help lists, and that its programs work once unpacked: prank-stamp stamps the
+# packaged popup and reads the texts back, and the stamped popup rises on the X display. Prints
+# lintian's findings, when lintian is there, without judging them.
+#   sh deb_test.sh <package.deb>      (on an X display: scripts/test.sh runs it on one of its own)
+set -eu
+deb=$(realpath "$1")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+[ -n "${DISPLAY:-}" ] || { echo "deb_test: no X display" >&2; exit 2; }
+
+work=$(mktemp -d)
+popup_pid=
+cleanup() {
+  [ -z "$popup_pid" ] || kill "$popup_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() { # check NAME CONDITION-OUTPUT: PASS when the output is empty, else FAIL with it
+  if [ -z "$2" ]; then
+    echo "CHECK deb $1 PASS"
+  else
+    echo "CHECK deb $1 FAIL: $2"
+    failures=$((failures + 1))
+  fi
+}
+
+# What it installs: exactly the programs and the pages (and documents of the package, which
+# Debian keeps in its own folder); a test, benchmark or tool of the build would show here.
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/files"
+cat >"$work/expected" <<'LIST'
+./usr/bin/prank-popup
+./usr/bin/prank-stamp
+./usr/share/man/man1/prank-popup.1.gz
+./usr/share/man/man1/prank-stamp.1.gz
+LIST
+check files "$(grep -v '^\./usr/share/doc/prank-popup/' "$work/files" |
+  diff "$work/expected" - | sed -n 's/^</missing/p; s/^>/unexpected/p' | paste -s -d ' ')"
+
+dpkg -x "$deb" "$work/root"
+bin="$work/root/usr/bin"
+
+# Depends: the package that holds each library the programs name (their NEEDED entries), as the
+# system resolves it, must be among the dependencies, or installing the package on a system
+# without that library leaves programs that cannot start.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+echo "$depends" | awk -F '[,|]' '{ for (i = 1; i <= NF; i++) { split($i, word, " "); print word[1] } }' |
+  sort -u >"$work/depends"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for program in "$bin"/*; do
+  readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'
+done | sort -u >"$work/needed"
+missing=""
+while read -r library; do
+  owner=$(dpkg -S "*/$library" 2>/dev/null | awk -v lib="/lib/$multiarch/$library" '
+    $NF == lib || $NF == "/usr" lib { sub(/[:,].*/, "", $1); print $1; exit }')
+  if [ -z "$owner" ]; then
+    missing="$missing $library(no package holds it)"
+  elif ! grep -qx "$owner" "$work/depends"; then
+    missing="$missing $library($owner)"
+  fi
+done <"$work/needed"
+check depends "$([ -s "$work/needed" ] || echo "the programs name no library")${missing# }"
+
+# The manual pages: rendered as man shows them, without a warning from groff or man.
+for page in "$work/root/usr/share/man/man1/"*.1.gz; do
+  name=$(basename "$page" .1.gz)
+  warnings=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$work/$name.txt") || true
+  check "manual_page_$name" "$warnings$([ -s "$work/$name.txt" ] || echo "renders empty")"
+done
+# Every option the help lists (its lines "  -o OUT, --output OUT", "  --show", ...) is in the page.
+"$bin/prank-stamp" --help >"$work/help" || true
+undocumented=""
+for option in $(sed -n 's/^  \(-.*\)/\1/p' "$work/help" | tr ',' '\n' | awk '{ print $1 }'); do
+  grep -q -e "$option\\b" "$work/prank-stamp.txt" 2>/dev/null || undocumented="$undocumented $option"
+done
+check manual_page_options "$([ -n "$(sed -n '/^  -/p' "$work/help")" ] || echo "the help lists no option")${undocumented:+not in the page:$undocumented}"
+
+# The unpacked programs, with the system's libraries: prank-stamp stamps the packaged popup with
+# texts of two lines and Chinese characters, and reads them back.
+help_first=$("$bin/prank-stamp" --help | head -n 1) || help_first="prank-stamp --help failed"
+check stamp_help "$([ "$help_first" = "Usage:" ] || echo "$help_first")"
+copy="$work/popup-copy"
+"$bin/prank-stamp" --title "系统消息" --body "第一行
+second line" --signature "管理员" -o "$copy" "$bin/prank-popup" 2>"$work/stamp.err" ||
+  echo "prank-stamp failed: $(cat "$work/stamp.err")" >>"$work/stamp.err"
+"$bin/prank-stamp" --show "$copy" >"$work/shown" 2>>"$work/stamp.err" || true
+printf '%s\n' "title: 系统消息" 'body: 第一行\r\nsecond line' "signature: 管理员" >"$work/texts"
+check stamp_show "$(cat "$work/stamp.err")$(diff "$work/texts" "$work/shown" | sed -n 's/^> /shown: /p')"
+
+# The stamped copy of the packaged popup on the X server: its window is mapped, rises to its
+# place at the right, 200 pixels above the bottom edge, and the popup ends with exit code 0 on
+# Alt+F4, which it takes while it has the focus.
+# shellcheck source=scripts/popup_session.sh
+. "$root/scripts/popup_session.sh"
+"$copy" 2>"$work/popup.err" &
+popup_pid=$!
+shown=""
+if ! win=$(find_popup); then
+  shown="no window of the popup appeared: $(cat "$work/popup.err")"
+elif ! wait_risen "$win" 300; then
+  shown="the popup did not rise to its place (it stands at $(window_position "$win"))"
+else
+  xdotool key alt+F4
+  tries=300
+  while kill -0 "$popup_pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  if kill -0 "$popup_pid" 2>/dev/null; then
+    shown="the popup did not end on Alt+F4"
+  else
+    status=0
+    wait "$popup_pid" || status=$?
+    popup_pid=
+    [ "$status" -eq 0 ] || shown="the popup ended with exit code $status"
+  fi
+fi
+session_end
+check popup_runs "$shown"
+
+if command -v lintian >/dev/null; then
+  echo "lintian's findings (not judged here):"
+  lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true
+  echo
+fi
+
+[ "$failures" -eq 0 ] || { echo "deb_test: $failures check(s) failed" >&2; exit 1; }
+echo "deb_test: PASS"
