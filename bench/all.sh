@@ -2,9 +2,10 @@
 # Prints every figure the project tracks, each beside its goal: what the popup costs while it holds
 # and while it is parked, its peak memory, how soon its window is mapped, how evenly it rises, how
 # soon it ends when closed, what a huge text costs it, what reading its texts costs, how long
-# drawing its face takes, how long the sim takes for a whole cycle, and the Windows build's size
-# and cost under Wine when that build is there. A figure that cannot be measured is reported, and
-# the command then fails once all the others are printed.
+# drawing its face takes, how long the sim takes for a whole cycle, and the Windows build's size,
+# its cost under Wine and how soon prank-stamp's window previews a typed key, when that build is
+# there. A figure that cannot be measured is reported, and the command then fails once all the
+# others are printed.
 #
 #   sh bench/all.sh             # builds the release and bench presets first
 #   sh bench/all.sh --no-build  # uses build/release and build/bench as they are
@@ -92,6 +93,9 @@ exe=$(find build/windows -name prank-popup.exe -path '*/app/*' 2>/dev/null | hea
 if [ -n "$exe" ]; then
   echo "windows: $exe: $(stat -c %s "$exe") bytes    goal: at most 745,472 bytes"
   measure wine_idle sh bench/wine_idle.sh --no-build
+  stamp=build/windows/tools/stamp/prank-stamp.exe
+  echo "windows: $stamp: $(stat -c %s "$stamp") bytes (with its window and the preview)"
+  measure stamp_preview sh bench/stamp_preview.sh --no-build
 else
   echo "windows: prank-popup.exe not built (cmake --preset windows && cmake --build --preset windows)"
 fi

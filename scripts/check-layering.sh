@@ -46,6 +46,9 @@ platform/text/raster_advances.cpp | platform                                    
 platform/text/gdi_text.cpp        | platform                                            | windows
 # The DIB section GDI draws into, shared by the GDI text drawer and the Windows backend.
 platform/text/gdi_dib.h           | platform                                            | windows
+# The Chinese form of the default user-interface font, for the GDI text drawer and for the fields
+# of the stamping window alike.
+platform/text/gdi_font.h          | platform                                            | windows
 # The backends: each includes the shared code, never another backend.
 platform/x11                      | platform platform/text                              | x11 pango cairo
 platform/win32                    | platform platform/text                              | windows
@@ -56,6 +59,8 @@ tools/stamp/system_files.cpp      | platform-interface texts platform/gbk.h plat
 # The preview written as PNG by the encoder the system itself has.
 tools/stamp/preview_png_cairo.cpp | preview                                             | cairo
 tools/stamp/preview_png_wic.cpp   | preview                                             | windows
+# The stamping window on Windows: native controls, the preview, the texts in the font of the popup.
+tools/stamp/stamp_window_win32.cpp | platform-interface texts preview platform/wide_text.h platform/text/gdi_font.h | windows
 tests                             | *                                                   | *
 bench                             | *                                                   | *
 fuzz                              | *                                                   | *

@@ -18,6 +18,8 @@ packages="$packages tigervnc-standalone-server x11-xserver-utils xwayland"
 # (bench/park_idle.sh, tests/e2e/desktop_matrix_test.sh); strace,
 # above for the tests, also times the moves of the rise (bench/rise_ticks.sh).
 packages="$packages faketime"
+# The Windows window test reads what a field of prank-stamp's window says through the clipboard.
+packages="$packages xclip"
 # The packages' checks (tests/packages/): the zip unpacked, the manual pages rendered, and
 # lintian's findings on the .deb (dpkg-dev, above, makes its Depends line).
 packages="$packages unzip man-db lintian"

@@ -2,8 +2,9 @@
 # What the Windows executables are, read from their headers: prank-popup.exe a GUI program and
 # prank-stamp.exe a console one, each needing no DLL that Windows does not ship; the popup with
 # its icon and version information and no larger than 745,472 bytes; both with a manifest that
-# names Windows 10 and 11 and makes an explicit choice of DPI awareness, the popup's asking for
-# the common controls of version 6 (its themed message box), prank-stamp's for UTF-8.
+# names Windows 10 and 11, makes an explicit choice of DPI awareness and asks for the common
+# controls of version 6 (the popup's themed message box, prank-stamp's window), prank-stamp's also
+# for UTF-8.
 #   sh executables_test.sh <objdump> <prank-popup.exe> <prank-stamp.exe>
 set -eu
 objdump=$1
@@ -32,6 +33,8 @@ for exe in "$popup" "$stamp"; do
       kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll) ;;
       # COM, through which prank-stamp reaches the imaging component that writes its previews.
       ole32.dll) [ "$exe" = "$stamp" ] || fail "$(basename "$exe") needs $dll" ;;
+      # The system's open and save dialogs, for prank-stamp's window.
+      comdlg32.dll) [ "$exe" = "$stamp" ] || fail "$(basename "$exe") needs $dll" ;;
       *) fail "$(basename "$exe") needs $dll, which Windows does not ship" ;;
     esac
   done
@@ -57,8 +60,10 @@ for exe in "$popup" "$stamp"; do
   has_text "$exe" '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">false</dpiAware>' ||
     fail "$name's manifest makes no choice of DPI awareness"
 done
-has_text "$popup" 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' ||
-  fail "prank-popup.exe's manifest does not ask for the common controls of version 6"
+for exe in "$popup" "$stamp"; do
+  has_text "$exe" 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' ||
+    fail "$(basename "$exe")'s manifest does not ask for the common controls of version 6"
+done
 has_text "$popup" '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">unaware</dpiAwareness>' ||
   fail "prank-popup.exe's manifest does not declare it unaware of the display's scale"
 has_text "$stamp" '>UTF-8</activeCodePage>' || fail "prank-stamp.exe's manifest does not ask for UTF-8"

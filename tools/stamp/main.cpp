@@ -14,6 +14,11 @@
 #include "tools/stamp/stamp_texts.h"
 #include "tools/stamp/system_files.h"
 #include "tools/stamp/utf8_path.h"
+#include "tools/stamp/window_start.h"
+
+#ifdef _WIN32
+#include "tools/stamp/stamp_window.h"
+#endif
 
 namespace prank {
 namespace {
@@ -94,5 +99,11 @@ int Run(std::span<const std::string_view> arguments) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+#ifdef _WIN32
+  // Started from the desktop, the tool opens its window; typed in a shell, it stays a command.
+  if (const auto start = prank::WindowStartFor(arguments, prank::ThisProcessConsole())) {
+    return prank::RunStampWindow(*start);
+  }
+#endif
   return prank::Run(arguments);
 }

@@ -82,6 +82,11 @@ void WriteUtf8(std::FILE* stream, std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 
+ConsoleOwner ThisProcessConsole() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) >= 2 ? ConsoleOwner::Shared : ConsoleOwner::Own;
+}
+
 #else
 
 std::FILE* CreateNewFile(const std::filesystem::path& path) {
@@ -91,6 +96,10 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
 
 void WriteUtf8(std::FILE* stream, std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+ConsoleOwner ThisProcessConsole() {
+  return ConsoleOwner::Shared;
 }
 
 #endif

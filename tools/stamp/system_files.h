@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "tools/stamp/window_start.h"
+
 namespace prank {
 
 // The few things prank-stamp asks of the system's files and console whose way differs on Windows.
@@ -17,5 +19,11 @@ std::FILE* CreateNewFile(const std::filesystem::path& path);
 // for certain, so there the text goes to it as UTF-16; everywhere else, and into files and pipes,
 // the bytes go as they are.
 void WriteUtf8(std::FILE* stream, std::string_view utf8);
+
+// Whose console the process has. On Windows a console that lists this process alone was made for
+// it (a double-click, a drop) and one that lists others too is a shell's; no console at all (Wine
+// started from a Unix shell) is no shell's either. Everywhere else, always a shell's: the window
+// is Windows' alone.
+ConsoleOwner ThisProcessConsole();
 
 }  // namespace prank

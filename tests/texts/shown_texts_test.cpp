@@ -1,0 +1,52 @@
+#include "tools/stamp/shown_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/texts/temp_folder.h"
+#include "tools/stamp/stamp_copy.h"
+
+namespace prank {
+namespace {
+
+using namespace std::string_literals;
+using prank::testing::OffsetBytes;
+using prank::testing::TempFolder;
+
+void ExpectTexts(const Utf8Texts& got, const Utf8Texts& expected) {
+  EXPECT_EQ(got.title, expected.title);
+  EXPECT_EQ(got.body, expected.body);
+  EXPECT_EQ(got.signature, expected.signature);
+}
+
+// What the window's fields are filled with: a block's GBK texts in UTF-8, the body's CR LF kept,
+// which is how a multi-line field takes its line breaks.
+TEST(ShownTexts, AreTheBlocksTextsInUtf8WithTheirLineBreaksAsStored) {
+  TempFolder folder;
+  const auto copy = folder.Write(
+      "copy.exe", "IMAGE", 0, "\xcf\xb5\xcd\xb3\0one\r\ntwo\0\xca\xf0\xc3\xfb\0"s + OffsetBytes(5));
+  ExpectTexts(ShownTexts(copy), {"系统", "one\r\ntwo", "署名"});
+}
+
+// What the window saves, read back as the window reads it when the copy is opened again.
+TEST(ShownTexts, GiveBackWhatWasStampedWithLineBreaksAsCrLf) {
+  TempFolder folder;
+  const auto popup = folder.Write("prank-popup.exe", "IMAGE");
+  const auto copy = folder.Path() / "copy.exe";
+  StampCopy(popup, copy, PrepareBlockTexts({"你好 & bye", "a\nb\r\nc", ""}));
+  ExpectTexts(ShownTexts(copy), {"你好 & bye", "a\r\nb\r\nc", ""});
+}
+
+TEST(ShownTexts, OfAFileThatCannotBeOpenedAreRefusedNamingIt) {
+  TempFolder folder;
+  try {
+    ShownTexts(folder.Path() / "gone.exe");
+    FAIL() << "no error for a missing file";
+  } catch (const StampFailed& error) {
+    EXPECT_NE(std::string(error.what()).find("gone.exe"), std::string::npos) << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace prank
