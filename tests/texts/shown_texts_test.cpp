@@ -38,6 +38,14 @@ TEST(ShownTexts, GiveBackWhatWasStampedWithLineBreaksAsCrLf) {
   ExpectTexts(ShownTexts(copy), {"你好 & bye", "a\r\nb\r\nc", ""});
 }
 
+// A popup as built: the popup would read its texts from wherever its last four bytes point (here
+// its first bytes, "MZ"), but nothing was ever stamped there.
+TEST(ShownTexts, OfAPopupNeverStampedAreEmpty) {
+  TempFolder folder;
+  const auto popup = folder.Write("prank-popup.exe", "MZ\x90\0\x03\0\0\0\0\0\0\0"s);
+  ExpectTexts(ShownTexts(popup), {"", "", ""});
+}
+
 TEST(ShownTexts, OfAFileThatCannotBeOpenedAreRefusedNamingIt) {
   TempFolder folder;
   try {

@@ -36,6 +36,13 @@ wine "$stamp" --show "副本.exe" </dev/null 2>&1 | tr -d '\r' >shown
 printf 'title: 系统消息\nbody: 你好 & 再见\nsignature: 署名\n' >expected-shown
 cmp -s shown expected-shown || fail "--show printed: $(cat shown)"
 
+# A copy stamped again in place, over itself: Windows renames over no file that is still open.
+wine "$stamp" --title "再" --body "" --signature "" -o "副本.exe" "副本.exe" \
+  </dev/null >out 2>&1 || fail "stamping a copy in place failed: $(cat out)"
+wine "$stamp" --show "副本.exe" </dev/null 2>&1 | tr -d '\r' >shown
+printf 'title: 再\nbody: \nsignature: \n' >expected-shown
+cmp -s shown expected-shown || fail "--show of the copy stamped in place printed: $(cat shown)"
+
 # A character GBK lacks is refused, and nothing is written.
 status=0
 wine "$stamp" --title "😀" --body "" --signature "" -o "不写.exe" prank-popup.exe \

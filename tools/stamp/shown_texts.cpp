@@ -11,6 +11,7 @@ namespace prank {
 
 Utf8Texts ShownTexts(const std::filesystem::path& executable) {
   Utf8Texts texts;
+  if (!CarriesTextBlock(executable)) return texts;
   ReadAppendedTexts(OpenExecutableFile(executable).file,
                     [&texts](AppendedText which, std::string_view gbk) {
                       std::string& text = which == AppendedText::Title  ? texts.title

@@ -6,9 +6,11 @@
 
 namespace prank {
 
-// The texts the popup `executable` shows, read by the popup's own reader, in UTF-8 with their
-// line breaks as stored (CR LF). A file that holds no texts gives three empty ones. Throws
-// StampFailed when the file cannot be opened.
+// The texts the popup `executable` was stamped with, read by the popup's own reader, in UTF-8
+// with their line breaks as stored (CR LF): what a person making a copy starts from. A file that
+// ends with no block, a popup never stamped, gives three empty texts, though the popup itself
+// would show as texts whatever bytes its last four happen to point at. Throws StampFailed when
+// the file cannot be opened.
 Utf8Texts ShownTexts(const std::filesystem::path& executable);
 
 }  // namespace prank

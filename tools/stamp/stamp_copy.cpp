@@ -219,6 +219,9 @@ void StampCopy(const fs::path& input, const fs::path& output, const BlockTexts& 
   TemporaryFile copy(output);
   CopyImage(file, input, imageSize, copy);
   copy.Write(EncodeTextBlock(texts, static_cast<std::int32_t>(imageSize)));
+  // Closed first: Windows does not let a file that is open be renamed over, and `output` may be
+  // `input` itself, stamped again in place.
+  file = ReadOnlyFile();
   copy.CommitAs(output, permissions);
 }
 
@@ -226,6 +229,11 @@ void WriteWholeFile(const fs::path& output, std::string_view bytes) {
   TemporaryFile file(output);
   file.Write(bytes);
   file.CommitAs(output, std::nullopt);
+}
+
+bool CarriesTextBlock(const fs::path& executable) {
+  OpenedExecutable opened = OpenExecutableFile(executable);
+  return ExistingBlockStart(opened.file, executable, FileSize(opened.file, executable)).has_value();
 }
 
 fs::path DefaultStampedPath(const fs::path& input) {
