@@ -13,6 +13,16 @@ build_unless_told() {
   done
 }
 
+# Sets `prefix` to the Windows build's Wine prefix, made if the build has not made it, and
+# exports it as WINEPREFIX. A Wine server still running from an earlier session keeps its desktop
+# on that session's display: this waits for it to go.
+use_wine_prefix() {
+  prefix="$root/build/windows/wine-prefix"
+  sh tests/win32/wine_run.sh "$prefix"
+  export WINEPREFIX="$prefix" WINEDEBUG=-all
+  wineserver -w
+}
+
 # The processor time that process $1 uses over the next $2 seconds: sets cpu_ms from utime+stime
 # (clock ticks, fields 14 and 15 of its stat, counted after the ")" that ends the name) and cpu_us
 # from its time on a processor in schedstat, finer than the clock ticks.

@@ -16,11 +16,7 @@ keys=${KEYS:-60}
 
 . "$root/bench/bench_lib.sh"
 build_unless_told "${1:-}" windows
-prefix="$root/build/windows/wine-prefix"
-sh tests/win32/wine_run.sh "$prefix"  # makes the prefix if the build has not
-export WINEPREFIX="$prefix" WINEDEBUG=-all
-# A Wine server still running from an earlier session keeps its desktop on that session's display.
-wineserver -w
+use_wine_prefix
 
 . "$root/scripts/popup_session.sh"
 trap session_end EXIT

@@ -11,22 +11,8 @@ deb=$(realpath "$1")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 [ -n "${DISPLAY:-}" ] || { echo "deb_test: no X display" >&2; exit 2; }
 
-work=$(mktemp -d)
-popup_pid=
-cleanup() {
-  [ -z "$popup_pid" ] || kill "$popup_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-check() { # check NAME CONDITION-OUTPUT: PASS when the output is empty, else FAIL with it
-  if [ -z "$2" ]; then
-    echo "CHECK deb $1 PASS"
-  else
-    echo "CHECK deb $1 FAIL: $2"
-    failures=$((failures + 1))
-  fi
-}
+kind=deb
+. "$root/tests/packages/package_lib.sh"
 
 # What it installs: exactly the programs and the pages (and documents of the package, which
 # Debian keeps in its own folder); a test, benchmark or tool of the build would show here.
@@ -129,5 +115,5 @@ if command -v lintian >/dev/null; then
   echo
 fi
 
-[ "$failures" -eq 0 ] || { echo "deb_test: $failures check(s) failed" >&2; exit 1; }
+finish
 echo "deb_test: PASS"

@@ -14,22 +14,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 sh "$root/tests/win32/wine_run.sh" "$prefix"
 export WINEPREFIX="$prefix" WINEDEBUG=-all
 
-work=$(mktemp -d)
-popup_pid=
-cleanup() {
-  [ -z "$popup_pid" ] || kill "$popup_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-check() { # check NAME CONDITION-OUTPUT: PASS when the output is empty, else FAIL with it
-  if [ -z "$2" ]; then
-    echo "CHECK zip $1 PASS"
-  else
-    echo "CHECK zip $1 FAIL: $2"
-    failures=$((failures + 1))
-  fi
-}
+kind=zip
+. "$root/tests/packages/package_lib.sh"
 
 # One folder, so that unpacking it puts nothing loose beside the zip, and in it the two programs
 # and the read-me, nothing of the tests.
@@ -118,5 +104,5 @@ else
 fi
 check popup_runs "$result"
 
-[ "$failures" -eq 0 ] || { echo "zip_test: $failures check(s) failed" >&2; exit 1; }
+finish
 echo "zip_test: PASS"
