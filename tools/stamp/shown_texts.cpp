@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/gbk.h"
 #include "texts/appended_texts.h"
@@ -11,14 +12,14 @@ namespace prank {
 
 Utf8Texts ShownTexts(const std::filesystem::path& executable) {
   Utf8Texts texts;
-  if (!CarriesTextBlock(executable)) return texts;
-  ReadAppendedTexts(OpenExecutableFile(executable).file,
-                    [&texts](AppendedText which, std::string_view gbk) {
-                      std::string& text = which == AppendedText::Title  ? texts.title
-                                          : which == AppendedText::Body ? texts.body
-                                                                        : texts.signature;
-                      text = GbkToUtf8(gbk);
-                    });
+  ReadOnlyFile file = OpenExecutableFile(executable).file;
+  if (!CarriesTextBlock(file, executable)) return texts;
+  ReadAppendedTexts(std::move(file), [&texts](AppendedText which, std::string_view gbk) {
+    std::string& text = which == AppendedText::Title  ? texts.title
+                        : which == AppendedText::Body ? texts.body
+                                                      : texts.signature;
+    text = GbkToUtf8(gbk);
+  });
   return texts;
 }
 

@@ -231,9 +231,8 @@ void WriteWholeFile(const fs::path& output, std::string_view bytes) {
   file.CommitAs(output, std::nullopt);
 }
 
-bool CarriesTextBlock(const fs::path& executable) {
-  OpenedExecutable opened = OpenExecutableFile(executable);
-  return ExistingBlockStart(opened.file, executable, FileSize(opened.file, executable)).has_value();
+bool CarriesTextBlock(ReadOnlyFile& file, const fs::path& path) {
+  return ExistingBlockStart(file, path, FileSize(file, path)).has_value();
 }
 
 fs::path DefaultStampedPath(const fs::path& input) {

@@ -39,9 +39,9 @@ void StampCopy(const std::filesystem::path& input, const std::filesystem::path& 
 // StampFailed; no temporary file is left behind then.
 void WriteWholeFile(const std::filesystem::path& output, std::string_view bytes);
 
-// Whether `executable` ends with a well-formed block, as every copy this tool made does. Throws
-// StampFailed.
-bool CarriesTextBlock(const std::filesystem::path& executable);
+// Whether `file`, opened from `path`, ends with a well-formed block, as every copy this tool made
+// does. Moves the file's position. Throws StampFailed.
+bool CarriesTextBlock(ReadOnlyFile& file, const std::filesystem::path& path);
 
 // The copy's name when none is given: "-stamped" before the extension, beside the input.
 std::filesystem::path DefaultStampedPath(const std::filesystem::path& input);
