@@ -92,19 +92,8 @@ elif ! wait_risen "$win" 300; then
   shown="the popup did not rise to its place (it stands at $(window_position "$win"))"
 else
   xdotool key alt+F4
-  tries=300
-  while kill -0 "$popup_pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  if kill -0 "$popup_pid" 2>/dev/null; then
-    shown="the popup did not end on Alt+F4"
-  else
-    status=0
-    wait "$popup_pid" || status=$?
-    popup_pid=
-    [ "$status" -eq 0 ] || shown="the popup ended with exit code $status"
-  fi
+  await_popup_end "the popup" Alt+F4
+  shown=$ended
 fi
 session_end
 check popup_runs "$shown"

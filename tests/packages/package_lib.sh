@@ -19,6 +19,25 @@ check() { # check NAME CONDITION-OUTPUT: PASS when the output is empty, else FAI
   fi
 }
 
+# Waits up to 30 s for the popup started last ($popup_pid) to end after `$2` (what it was asked
+# with); sets `ended` to "" when it ended with exit code 0, else to what went wrong, naming it `$1`.
+await_popup_end() {
+  tries=300
+  while kill -0 "$popup_pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  ended=
+  if kill -0 "$popup_pid" 2>/dev/null; then
+    ended="$1 did not end on $2"
+    return
+  fi
+  status=0
+  wait "$popup_pid" || status=$?
+  popup_pid=
+  [ "$status" -eq 0 ] || ended="$1 ended with exit code $status"
+}
+
 # Ends the check with a failure code when any check failed.
 finish() {
   [ "$failures" -eq 0 ] || { echo "${kind}_test: $failures check(s) failed" >&2; exit 1; }

@@ -87,19 +87,8 @@ else
   elif ! wine taskkill /im "$copy" >/dev/null 2>&1; then
     result="taskkill found no $copy to close"
   else
-    tries=300
-    while kill -0 "$popup_pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
-      sleep 0.1
-      tries=$((tries - 1))
-    done
-    if kill -0 "$popup_pid" 2>/dev/null; then
-      result="the copy did not end on a close request"
-    else
-      status=0
-      wait "$popup_pid" || status=$?
-      popup_pid=
-      [ "$status" -eq 0 ] || result="the copy ended with exit code $status"
-    fi
+    await_popup_end "the copy" "a close request"
+    result=$ended
   fi
 fi
 check popup_runs "$result"
