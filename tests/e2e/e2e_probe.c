@@ -137,6 +137,13 @@ static void ChainPosition(const struct Chain* c, int* x, int* y) {
   }
 }
 
+/* Whether an event is there to be read, after waiting up to `ms` for one. */
+static int EventWithin(Display* d, long ms) {
+  if (XPending(d)) return 1;
+  struct pollfd connection = {ConnectionNumber(d), POLLIN, 0};
+  return poll(&connection, 1, (int)ms) > 0 && XPending(d);
+}
+
 /* Follows the face by the server's reports, which keep every place it passed through however late
    this client reads them. Prints "milliseconds left top what-moved" at the start ("start") and at
    every change, where what moved is the "face" inside the popup's window or a "window" it lies in,
@@ -153,11 +160,7 @@ static int Follow(Display* d, Window popup, long endMs, int target, long thenMs)
   for (;;) {
     const long left = (reached >= 0 ? reached + thenMs : endMs) - NowMs();
     if (left <= 0) return reached >= 0 ? 0 : 1;
-    if (!XPending(d)) {
-      struct pollfd connection = {ConnectionNumber(d), POLLIN, 0};
-      poll(&connection, 1, (int)left);
-      continue;
-    }
+    if (!EventWithin(d, left)) continue;
     XEvent e;
     XNextEvent(d, &e);
     int moved = -1;
@@ -279,6 +282,14 @@ static _Noreturn void Panel(Display* d, int height) {
   /* A manager that places the dock where it likes (awesome puts it at the top) is asked, as panels
      do, for the panel's own place again; a few times, so as not to fight one that refuses. */
   for (int mapped = 0, asked = 0;;) {
+    /* Once in many runs, under openbox, the panel was never mapped (the cause is not known): it
+       asks again every 5 s, and says so, so that a failure tells which it was. */
+    if (!mapped && !EventWithin(d, 5000)) {
+      fputs("panel: not mapped 5 s after asking; asking again\n", stderr);
+      XMapWindow(d, w);
+      XFlush(d);
+      continue;
+    }
     XEvent e;
     XNextEvent(d, &e); /* a lost server ends the program through Xlib's I/O error handler */
     if (e.type == MapNotify && e.xmap.window == w && !mapped) {
