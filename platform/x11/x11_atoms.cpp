@@ -11,7 +11,7 @@ X11Atoms X11Atoms::Intern(Display* display) {
     const char* name;
     Atom X11Atoms::*member;
   };
-  static constexpr std::array<Named, 20> kNames{{
+  static constexpr std::array<Named, 21> kNames{{
       {"WM_PROTOCOLS", &X11Atoms::wmProtocols},
       {"WM_DELETE_WINDOW", &X11Atoms::wmDeleteWindow},
       {"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
@@ -32,6 +32,7 @@ X11Atoms X11Atoms::Intern(Display* display) {
       {"_NET_FRAME_EXTENTS", &X11Atoms::netFrameExtents},
       {"_NET_REQUEST_FRAME_EXTENTS", &X11Atoms::netRequestFrameExtents},
       {"UTF8_STRING", &X11Atoms::utf8String},
+      {"_PRANK_POPUP_USER_FOCUS", &X11Atoms::popupUserFocus},
   }};
 
   std::array<char*, kNames.size()> names{};

@@ -26,6 +26,7 @@ struct X11Atoms {
   Atom netFrameExtents;
   Atom netRequestFrameExtents;
   Atom utf8String;
+  Atom popupUserFocus;  // ours: the user's window, as each copy of the popup knows it
 
   static X11Atoms Intern(Display* display);
 };

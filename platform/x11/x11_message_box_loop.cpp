@@ -10,11 +10,8 @@ namespace prank {
 void X11Platform::ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) {
   // The box must get the pointer: a capture or a move of the popup would keep it from the box, and
   // the popup sees no pointer input until the box is gone.
-  captured_ = false;
-  moving_ = false;
-  XUngrabPointer(display_, CurrentTime);
-  // The box takes the keyboard focus when it appears; a grab of the popup's would keep it away.
-  UngrabKeyboard();
+  LetGoOfPointer();
+  if (focus_) focus_->BoxOpened();
 
   X11MessageBox box(display_, atoms_, ScreenRect(), Text(), scale_, gbkText, gbkCaption);
   openBoxes_.push_back(&box);
@@ -22,6 +19,8 @@ void X11Platform::ShowMessageBox(std::string_view gbkText, std::string_view gbkC
   RunModalLoop(
       queue_, [this](const Message& m) { DispatchMessage(m); }, [&box] { return box.Dismissed(); });
   std::erase(openBoxes_, &box);
+  // Ended by a quit request rather than by the user.
+  if (!box.Dismissed() && focus_) focus_->BoxDismissed();
 }
 
 }  // namespace prank

@@ -8,6 +8,9 @@
 
 #include "platform/x11/x11_message_box.h"
 
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
 namespace prank {
 
 namespace {
@@ -54,8 +57,12 @@ void X11Platform::CollectInput(MessageQueue&, std::optional<std::uint32_t> timeo
 }
 
 void X11Platform::HandleEvent(const XEvent& event) {
-  if (HandleOutsidePress(event)) return;
+  if (focus_ && focus_->OnOutsidePress(event)) return;
   if (OfferToMessageBoxes(event)) return;
+  if (window_ && event.xany.window == root_) {
+    OnDesktopChange(event);
+    return;
+  }
   if (!window_ || event.xany.window != window_) return;
   switch (event.type) {
     case MotionNotify:
@@ -65,11 +72,11 @@ void X11Platform::HandleEvent(const XEvent& event) {
       break;
     case FocusIn:
     case FocusOut:
-      OnFocusChange(event.xfocus);
+      focus_->OnFocusChange(event.xfocus);
       break;
     case KeyPress:
-      // While a box is open its keys are its own; the popup takes no input then.
-      if (openBoxes_.empty()) OnKey(event.xkey);
+      // While a box shows its keys are its own.
+      if (!BoxShowing()) OnKey(event.xkey);
       break;
     case DestroyNotify:
       // Destroyed by another client: the strongest close request there is.
@@ -92,7 +99,10 @@ bool X11Platform::OfferToMessageBoxes(const XEvent& event) {
     // A dismissed box goes from the screen at once, as a dialog does when it ends. Its call
     // returns, and the popup takes the pointer again, only when every wait that a tick started
     // inside the box's loop is over.
-    if (!wasDismissed && (*box)->Dismissed()) XWithdrawWindow(display_, (*box)->Id(), screen_);
+    if (!wasDismissed && (*box)->Dismissed()) {
+      if (focus_) focus_->BoxDismissed();
+      XWithdrawWindow(display_, (*box)->Id(), screen_);
+    }
     return true;
   }
   return false;
@@ -126,13 +136,13 @@ void X11Platform::HandlePointer(const XEvent& event) {
   if (!button) return;
   const bool down = event.type == ButtonPress;
   // A press on a window makes it the active one, as it does on any desktop.
-  if (down && !focused_) TakeFocus();
+  if (down) focus_->Pressed();
   // The state tells the buttons as they were before this event.
   leftDown_ = (press.state & Button1Mask) != 0;
   if (*button == PointerButton::Left) {
     leftDown_ = down;
     if (!down && moving_) {  // the end of a move belongs to the move, not to the window
-      EndOwnMove();
+      LetGoOfPointer();
       return;
     }
   }
@@ -140,6 +150,19 @@ void X11Platform::HandlePointer(const XEvent& event) {
   const Point at = ToProgramPixels({press.x, press.y});
   PostPointer(down ? MessageType::ButtonDown : MessageType::ButtonUp, *button, at.x, at.y,
               leftDown_);
+}
+
+void X11Platform::OnKey(const XKeyEvent& event) {
+  // Alt+F4 is the close command that a manager gives its windows; Esc, Enter and F1 do nothing.
+  const KeySym key = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(event.keycode), 0, 0);
+  if (key == XK_F4 && (event.state & Mod1Mask) != 0) {
+    queue_.PostInput({.type = MessageType::CloseRequest});
+  }
+}
+
+bool X11Platform::BoxShowing() const {
+  return std::any_of(openBoxes_.begin(), openBoxes_.end(),
+                     [](const X11MessageBox* box) { return !box->Dismissed(); });
 }
 
 void X11Platform::PostPointer(MessageType type, PointerButton button, int x, int y, bool leftDown) {

@@ -16,6 +16,7 @@
 
 #include "platform/x11/x11_atoms.h"
 #include "platform/x11/x11_face_pixmap.h"
+#include "platform/x11/x11_keyboard_focus.h"
 
 namespace prank {
 
@@ -31,9 +32,9 @@ class X11MessageBox;
 // the popup must stand exactly where the program puts it, partly or wholly below the screen's
 // edge. An unmanaged window stands where it is moved, so its position is the server's and nothing
 // of it shows once it lies outside the screen. What a manager would have done for the window,
-// the backend does itself: it takes the keyboard focus when the window is shown and hands it back
-// when the window hides or the user clicks elsewhere, ends the program on Alt+F4, and moves the
-// window with the pointer when the user drags it.
+// the backend does itself: it looks after the keyboard focus (KeyboardFocus), keeps the window
+// above the managed ones while it can be seen, ends the program on Alt+F4, and moves the window
+// with the pointer when the user drags it.
 //
 // The screen is the primary monitor. The program's positions count from its top-left corner, in
 // the program's pixels; on a high-density display each of them shows as a square of
@@ -110,18 +111,25 @@ class X11Platform final : public OwnQueuePlatform {
   void SetWindowProperties();
   void ApplyShape();
   void FollowOwnMove(int rootX, int rootY);
-  void EndOwnMove();
+  // Ends a capture or a move: whatever holds the pointer lets go of it.
+  void LetGoOfPointer();
   void ReleaseWindowResources();
 
-  // ---- Keyboard focus (x11_focus.cpp)
-  void SelectOutsidePresses();
-  void TakeFocus();
-  void HandBackFocus();
-  void OnFocusChange(const XFocusChangeEvent& event);
+  // ---- Where the window stands among the others (x11_stacking.cpp)
+  // Whether any of the window lies on the screen, as the program last placed it.
+  bool OnTheScreen();
+  // After a move or a change of the screen's size: the focus and the stacking follow.
+  void Placed();
+  // The root's events the window needs now: changes of the screen's size always, and the other
+  // windows' maps and restacks while the popup can be seen and so must stay above them.
+  void WatchDesktop();
+  void OnDesktopChange(const XEvent& event);
+  void StayAbove(::Window other, bool otherIsUnmanaged);
+
+  // ---- Keys (x11_messages.cpp)
   void OnKey(const XKeyEvent& event);
-  bool HandleOutsidePress(const XEvent& event);
-  void GrabKeyboard();
-  void UngrabKeyboard();
+  // A box stands on the screen; a dismissed box whose loop has not returned yet does not count.
+  bool BoxShowing() const;
 
   Display* display_;
   int screen_;
@@ -143,12 +151,9 @@ class X11Platform final : public OwnQueuePlatform {
   std::vector<Rect> outline_;
   bool outlineSet_ = false;
 
-  // The keyboard focus, which no manager looks after for an unmanaged window.
-  ::Window focusBefore_ = 0;  // where the focus was when the window took it, to hand it back to
-  bool focused_ = false;      // the window has the focus
-  bool keyboardGrabbed_ = false;
-  int inputExtension_ = -1;      // the XInput extension's opcode, when it reports presses anywhere
-  bool pressedOutside_ = false;  // a button went down elsewhere while the window had the focus
+  bool onScreen_ = false;
+  long rootEvents_ = NoEventMask;
+  std::unique_ptr<KeyboardFocus> focus_;  // while the window exists
 
   std::unique_ptr<FacePixmap> face_;
   Colormap colormap_ = 0;  // of the window's visual, when it is not the default one

@@ -68,7 +68,9 @@ bool X11Platform::CreateWindow(int width, int height, WindowHandler& handler) {
   }
   handler_ = &handler;
   SetWindowProperties();
-  SelectOutsidePresses();
+  focus_ = std::make_unique<KeyboardFocus>(display_, atoms_, window_);
+  onScreen_ = OnTheScreen();
+  WatchDesktop();
   XFlush(display_);
   return true;
 }
@@ -99,7 +101,7 @@ void X11Platform::SetWindowProperties() {
 
 void X11Platform::DestroyWindow() {
   if (!handler_) return;
-  HandBackFocus();
+  focus_.reset();
   handler_ = nullptr;
   visible_ = false;
   captured_ = false;
@@ -109,8 +111,8 @@ void X11Platform::DestroyWindow() {
     const ::Window gone = window_;
     window_ = 0;  // its DestroyNotify is ours, not a close request
     XDestroyWindow(display_, gone);
-    XFlush(display_);
   }
+  WatchDesktop();
   ReleaseWindowResources();
 }
 
@@ -170,6 +172,7 @@ void X11Platform::MoveClampedWindow(int left, int top) {
   // One request moves the whole face: no step of a slide is ever seen half made.
   XMoveWindow(display_, window_, writtenRoot_.x, writtenRoot_.y);
   XFlush(display_);
+  Placed();
 }
 
 void X11Platform::ApplyShape() {
@@ -192,16 +195,14 @@ void X11Platform::ShowWindow(bool visible) {
   if (!window_ || visible == visible_) return;
   visible_ = visible;
   if (!visible) {
-    if (moving_) EndOwnMove();
-    HandBackFocus();
+    if (moving_) LetGoOfPointer();
+    focus_->Hidden();
     XUnmapWindow(display_, window_);
-    XFlush(display_);
-    return;
+  } else {
+    XMapRaised(display_, window_);
+    focus_->Shown(onScreen_);
   }
-  XMapRaised(display_, window_);
-  // The program is disabled while a box is open, and a disabled window takes no keyboard: the box
-  // keeps it.
-  if (openBoxes_.empty()) TakeFocus();
+  WatchDesktop();
   XFlush(display_);
 }
 
@@ -229,8 +230,12 @@ void X11Platform::SetCapture() {
 }
 
 void X11Platform::ReleaseCapture() {
-  if (!captured_) return;
+  if (captured_) LetGoOfPointer();
+}
+
+void X11Platform::LetGoOfPointer() {
   captured_ = false;
+  moving_ = false;
   XUngrabPointer(display_, CurrentTime);
   XFlush(display_);
 }
@@ -255,12 +260,6 @@ void X11Platform::BeginInteractiveMove(Point grabbed) {
 void X11Platform::FollowOwnMove(int rootX, int rootY) {
   const Point to = FromRoot({rootX - moveGrab_.x, rootY - moveGrab_.y}, ScreenRect());
   MoveWindow(to.x, to.y);
-}
-
-void X11Platform::EndOwnMove() {
-  moving_ = false;
-  XUngrabPointer(display_, CurrentTime);
-  XFlush(display_);
 }
 
 void X11Platform::Present(const Bitmap& face, const Rect& area) {
