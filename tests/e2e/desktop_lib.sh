@@ -91,26 +91,32 @@ workarea_shrunk() {
   [ "$bottom" = none ] || [ "$bottom" -le $((screen_height - panel_height)) ]
 }
 
+# "bare" is a desktop without a window manager: only the panel.
 start_desktop() {
-  configure_wm "$1"
   start_bus
-  command=$(wm_command "$1")
   started=$(now_ms)
-  # shellcheck disable=SC2086
-  $command >"$work/wm.log" 2>&1 &
-  wm=$!
-  children="$children $wm"
-  # Generous: mutter draws with the processor and may share it with other tests.
-  within 300 desktop_ready "$1" ||
-    fail "$1 did not become ready in 30 s; it wrote: $(tail -n 20 "$work/wm.log")"
+  if [ "$1" != bare ]; then
+    configure_wm "$1"
+    command=$(wm_command "$1")
+    # shellcheck disable=SC2086
+    $command >"$work/wm.log" 2>&1 &
+    wm=$!
+    children="$children $wm"
+    # Generous: mutter draws with the processor and may share it with other tests.
+    within 300 desktop_ready "$1" ||
+      fail "$1 did not become ready in 30 s; it wrote: $(tail -n 20 "$work/wm.log")"
+    alive "$wm" || fail "$1 ended at start: $(tail -n 20 "$work/wm.log")"
+  else
+    wm=""
+    : >"$work/wm.log"
+  fi
   desktop_ms=$(($(now_ms) - started))
-  alive "$wm" || fail "$1 ended at start: $(tail -n 20 "$work/wm.log")"
   if [ "$panel_height" -gt 0 ]; then
     "$PROBE" panel "$panel_height" >"$work/panel" 2>"$work/panel.err" &
     children="$children $!"
     within 300 has_line "$work/panel" || fail "the panel was not mapped under $1 in 30 s;" \
-      "the panel wrote: $(cat "$work/panel.err"); $1 is $(alive "$wm" && echo running ||
-        echo gone) and wrote: $(tail -n 20 "$work/wm.log")"
+      "the panel wrote: $(cat "$work/panel.err"); $1 is $( [ -z "$wm" ] || alive "$wm" &&
+        echo running || echo gone) and wrote: $(tail -n 20 "$work/wm.log")"
     within 100 workarea_shrunk ||
       fail "the work area under $1 ends at $(workarea_bottom), not above the panel"
   fi

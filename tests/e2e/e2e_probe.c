@@ -308,6 +308,45 @@ static _Noreturn void Panel(Display* d, int height) {
   }
 }
 
+/* The root's child that holds w: a manager's frame, or w itself. */
+static Window TopLevel(Display* d, Window w) {
+  Window r, parent, *children = NULL, top = w;
+  unsigned int n;
+  while (XQueryTree(d, top, &r, &parent, &children, &n)) {
+    if (children) XFree(children);
+    if (parent == r) break;
+    top = parent;
+  }
+  return top;
+}
+
+/* Where w's top-level stands among the root's children, from the bottom; -1 if it is not one. */
+static int StackingPlace(Display* d, Window w) {
+  Window r, parent, *children = NULL, top = TopLevel(d, w);
+  unsigned int n;
+  int place = -1;
+  if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &children, &n)) return -1;
+  for (unsigned int i = 0; i < n; ++i)
+    if (children[i] == top) place = (int)i;
+  if (children) XFree(children);
+  return place;
+}
+
+/* Prints "WINDOW LEFT TOP" for every viewable popup. */
+static int PrintPopups(Display* d, Window w, int depth) {
+  Window root, parent, *children = NULL;
+  unsigned int n = 0;
+  int x, y;
+  if (IsOurs(d, w, kPopup)) {
+    if (Viewable(d, w) && Position(d, w, &x, &y)) printf("%lu %d %d\n", w, x, y);
+    return 0;
+  }
+  if (depth > 3 || !XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+  for (unsigned int i = 0; i < n; ++i) PrintPopups(d, children[i], depth + 1);
+  if (children) XFree(children);
+  return 0;
+}
+
 static int Usage(void) {
   fputs(
       "usage: e2e_probe find TIMEOUT_MS | watch TIMEOUT_MS TARGET_TOP | screen |\n"
@@ -316,7 +355,8 @@ static int Usage(void) {
       "       toplevel WINDOW | visible WINDOW | shape WINDOW | position WINDOW |\n"
       "       viewable WINDOW |\n"
       "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW | wake WINDOW |\n"
-      "       panel HEIGHT | owner SELECTION | focus WINDOW\n",
+      "       panel HEIGHT | owner SELECTION | focus WINDOW | above WINDOW OTHER |\n"
+      "       popups | grabbed\n",
       stderr);
   return 2;
 }
@@ -404,20 +444,29 @@ int main(int argc, char** argv) {
     printf("%lu\n", owner);
     return owner != None ? 0 : 1;
   }
+  if (strcmp(verb, "popups") == 0) return PrintPopups(d, root, 0);
+  /* Succeeds while a client holds the keyboard: a grab of our own is refused. */
+  if (strcmp(verb, "grabbed") == 0) {
+    const int grab = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (grab == GrabSuccess) {
+      XUngrabKeyboard(d, CurrentTime);
+      XSync(d, False);
+    }
+    return grab == AlreadyGrabbed ? 0 : 1;
+  }
+  /* Succeeds when WINDOW stands above OTHER, each as the root's child that holds it. */
+  if (strcmp(verb, "above") == 0 && argc == 4) {
+    const int place = StackingPlace(d, (Window)strtoul(argv[2], NULL, 0));
+    const int other = StackingPlace(d, (Window)strtoul(argv[3], NULL, 0));
+    printf("%d %d\n", place, other);
+    return place >= 0 && other >= 0 && place > other ? 0 : 1;
+  }
   if (argc != 3) return Usage();
   Window w = (Window)strtoul(argv[2], NULL, 0);
   /* The window that stands for the popup among the root's children: a frame, or itself. */
   if (strcmp(verb, "toplevel") == 0) {
-    Window r, parent = w, *children;
-    unsigned int n;
-    Window top = w;
-    while (XQueryTree(d, top, &r, &parent, &children, &n)) {
-      if (children) XFree(children);
-      if (parent == root) break;
-      top = parent;
-    }
     XWindowAttributes a;
-    if (!XGetWindowAttributes(d, top, &a)) return 1;
+    if (!XGetWindowAttributes(d, TopLevel(d, w), &a)) return 1;
     printf("%d %d %d %d %d\n", a.x, a.y, a.width, a.height, a.border_width);
     return 0;
   }
