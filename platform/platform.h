@@ -29,6 +29,12 @@ enum class CursorShape : std::uint8_t { Arrow, Hand };
 // The furthest a window's corner goes from the screen's origin, either way, on every system: as far
 // as Windows places a window, so that a slide ends at the same place wherever it runs.
 inline constexpr int kWindowPositionLimit = 32627;
+// The smallest screen, in the program's own pixels, that DisplayScale() leaves on the primary
+// monitor: the risen popup with its margin. A desktop asking for more density than that fits gets
+// the largest scale that still fits, so no part of the program lies off the monitor.
+inline constexpr int kSmallestScreenWidth = 270;
+inline constexpr int kSmallestScreenHeight = 200;
+
 enum class TextLines : std::uint8_t { Single, Wrapped };
 
 // What the program needs of the system it runs on, with the meaning the program relies on.
