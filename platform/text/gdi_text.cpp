@@ -118,8 +118,7 @@ void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::st
                 rowBytes);
   }
   RECT rect{box.x - area.x, box.y - area.y, box.Right() - area.x, box.Bottom() - area.y};
-  // A colour value's 0x00BBGGRR layout is COLORREF's.
-  SetTextColor(state_->dc, static_cast<COLORREF>(colour & 0xFFFFFFu));
+  SetTextColor(state_->dc, static_cast<COLORREF>(ColourRefOf(colour)));
   DrawTextW(state_->dc, text.data(), static_cast<int>(text.size()), &rect, Format(lines));
   GdiFlush();
   // GDI may leave the unused top byte set; our pixels keep it zero so that they compare as values.

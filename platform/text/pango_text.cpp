@@ -55,8 +55,8 @@ std::string DisplayText(std::string_view gbk, TextLines lines) {
   return utf8;
 }
 
-double Channel(Colour colour, int shift) {
-  return ((colour >> shift) & 0xFFu) / 255.0;
+double Fraction(std::uint8_t channel) {
+  return channel / 255.0;
 }
 
 }  // namespace
@@ -145,7 +145,8 @@ void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::st
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, -area.x, -area.y);
-    cairo_set_source_rgb(cr, Channel(colour, 0), Channel(colour, 8), Channel(colour, 16));
+    cairo_set_source_rgb(cr, Fraction(RedOf(colour)), Fraction(GreenOf(colour)),
+                         Fraction(BlueOf(colour)));
     cairo_move_to(cr, box.x, top);
     pango_cairo_show_layout(cr, layout);
     cairo_destroy(cr);

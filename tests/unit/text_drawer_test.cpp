@@ -11,7 +11,7 @@ namespace {
 using namespace std::string_literals;  // texts with a zero byte inside
 
 constexpr Pixel kPaper = 0x00FFFFFF;
-constexpr Colour kBlue = 0x00C06000;
+constexpr Colour kBlue = ColourFromRef(0x00C06000);
 const Rect kEverywhere{-1000, -1000, 4000, 4000};
 
 // GBK: 你也想这样整蛊你的朋友吗？ and 我 and 第一行.
@@ -123,8 +123,9 @@ TEST_F(TextDrawerTest, DrawsNothingWhenBoxAndClipDoNotMeet) {
 
 TEST_F(TextDrawerTest, InkIsExactlyTheTextColour) {
   // Distinct channels catch a red/blue swap between 0x00BBGGRR colours and 0x00RRGGBB pixels.
-  for (const Colour colour : {kBlue, Colour{0x00FF8800}, Colour{0x000000FF}, Colour{0}}) {
-    SCOPED_TRACE(colour);
+  for (const Colour colour :
+       {kBlue, ColourFromRef(0x00FF8800), ColourFromRef(0x000000FF), ColourFromRef(0)}) {
+    SCOPED_TRACE(ColourRefOf(colour));
     const Bitmap drawn = Draw({4, 4, 300, 100}, kMixed, TextLines::Wrapped, kEverywhere, colour);
     int inked = 0;
     for (const Pixel p : drawn.Pixels()) {
