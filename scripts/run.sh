@@ -6,7 +6,12 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-sh scripts/install-deps.sh
+# On a desktop's display it needs no X server of its own.
+if [ -n "${DISPLAY:-}" ]; then
+  sh scripts/install-deps.sh --on-display
+else
+  sh scripts/install-deps.sh
+fi
 cmake --preset release >/dev/null
 cmake --build --preset release
 
