@@ -33,7 +33,7 @@ struct ControlLayout {
   ControlKind kind;
   std::optional<ControlName> parent;  // none: the window itself
   Rect rect;                          // relative to the parent's top-left corner
-  CursorShape pointer;
+  PointerShape pointer;
   Colour textColour;
   Colour background;  // PicBox and Label only
   TextLines lines;

@@ -1,8 +1,6 @@
 #include "platform/text/text_drawer.h"
 
 #include <windows.h>
-// Our own operations of these names, not windows.h's A/W macros.
-#undef DrawText
 
 #include <algorithm>
 #include <climits>

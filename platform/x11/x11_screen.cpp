@@ -97,11 +97,11 @@ Rect X11Platform::ScreenRect() {
   return {0, 0, root.width, root.height};
 }
 
-int X11Platform::ScreenWidth() {
+int X11Platform::DoScreenWidth() {
   return ScreenRect().width / scale_;
 }
 
-int X11Platform::ScreenHeight() {
+int X11Platform::DoScreenHeight() {
   return ScreenRect().height / scale_;
 }
 
