@@ -4,13 +4,17 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// CommandLineToArgvW; it needs windows.h first.
+#include <shellapi.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <string>
 
 #include "platform/wide_text.h"
 #endif
+
+#include <algorithm>
+#include <string>
+#include <system_error>
 
 namespace prank {
 
@@ -87,6 +91,30 @@ ConsoleOwner ThisProcessConsole() {
   return GetConsoleProcessList(processes, 2) >= 2 ? ConsoleOwner::Shared : ConsoleOwner::Own;
 }
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
+std::optional<std::filesystem::path> OwnExecutable() {
+  // The path may be longer than MAX_PATH: the buffer grows until it holds it.
+  for (DWORD size = MAX_PATH; size <= 32768 * 2; size *= 2) {
+    std::wstring path(size, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+    if (length == 0) return std::nullopt;
+    if (length < size) {
+      path.resize(length);
+      return std::filesystem::path(path);
+    }
+  }
+  return std::nullopt;
+}
+
 #else
 
 std::FILE* CreateNewFile(const std::filesystem::path& path) {
@@ -100,6 +128,17 @@ void WriteUtf8(std::FILE* stream, std::string_view utf8) {
 
 ConsoleOwner ThisProcessConsole() {
   return ConsoleOwner::Shared;
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+std::optional<std::filesystem::path> OwnExecutable() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  return path;
 }
 
 #endif
