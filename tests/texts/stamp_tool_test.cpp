@@ -763,5 +763,45 @@ TEST(PrankStamp, KeepsTheHabitsOfCommandLineTools) {
       << popupFull.err;
 }
 
+// A text the popup does not show whole is said on standard error, as the popup's own layout
+// measures it, and the copy is written all the same.
+TEST(PrankStamp, SaysWhatOfTheTextsDoesNotShow) {
+  TempFolder folder;
+  folder.Write("prank", Image());
+  const auto warnings = [&](const std::string& title, const std::string& body,
+                            const std::string& signature) {
+    fs::remove(folder.Path() / "copy");
+    const Outcome outcome = RunStamp(folder, {"--title", title, "--body", body, "--signature",
+                                              signature, "-o", "copy", "prank"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(ReadAll(folder.Path() / "copy")[2], signature) << "no copy was written";
+    return outcome.err;
+  };
+  EXPECT_EQ(warnings("System message", "You have won a prize.\nCome and see.", "Admin"), "");
+  EXPECT_EQ(warnings("T", "1\n2\n3\n4\n5\n6\n7", "S"),
+            "prank-stamp: warning: the body shows 4 of its 7 lines\n");
+  EXPECT_EQ(warnings("T", std::string(300, 'x'), "S"),
+            "prank-stamp: warning: the body is cut at the right where a word is wider than its "
+            "box\n");
+
+  // A one-line text is cut after the most of it that shows whole: that part alone fits, one
+  // character more does not.
+  const std::string signature = "The administrator";
+  const std::string cut = warnings("T", "B", signature);
+  const std::string start = "prank-stamp: warning: the signature is cut after '";
+  ASSERT_TRUE(cut.starts_with(start) && cut.ends_with("'\n")) << cut;
+  const std::string shown = cut.substr(start.size(), cut.size() - start.size() - 2);
+  ASSERT_TRUE(signature.starts_with(shown) && shown.size() >= 5 && shown.size() < signature.size())
+      << shown;
+  EXPECT_EQ(warnings("T", "B", shown), "");
+  EXPECT_NE(warnings("T", "B", signature.substr(0, shown.size() + 1)), "");
+
+  // The title's, in Chinese, with the body's: one line each, in the order of the popup.
+  const std::string both =
+      warnings("系统消息：您的好友给您留言了，请注意查收。再来一些", "1\n2\n3\n4\n5\n6", "S");
+  EXPECT_TRUE(both.starts_with("prank-stamp: warning: the title is cut after '系统消息")) << both;
+  EXPECT_TRUE(both.ends_with("'\nprank-stamp: warning: the body shows 4 of its 6 lines\n")) << both;
+}
+
 }  // namespace
 }  // namespace prank

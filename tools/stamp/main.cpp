@@ -11,6 +11,7 @@
 #include "texts/appended_texts.h"
 #include "tools/stamp/arguments.h"
 #include "tools/stamp/escaped_text.h"
+#include "tools/stamp/fit_warnings.h"
 #include "tools/stamp/preview_png.h"
 #include "tools/stamp/stamp_copy.h"
 #include "tools/stamp/stamp_texts.h"
@@ -31,6 +32,14 @@ enum ExitCode { kSuccess = 0, kRefused = 1, kWrongUsage = 2 };
 
 void PrintError(const std::string& message) {
   WriteUtf8(stderr, "prank-stamp: " + message + "\n");
+}
+
+// Said once the copy or the picture is written: what of the texts the popup will not show.
+void WarnOfWhatDoesNotFit(const BlockTexts& texts) {
+  TextFitMeasure measure;
+  for (const std::string& warning : FitWarnings(measure, texts)) {
+    WriteUtf8(stderr, "prank-stamp: warning: " + warning + "\n");
+  }
 }
 
 // The popup named, or the one installed beside prank-stamp.
@@ -81,6 +90,7 @@ int Stamp(const StampCommand& command) {
   PendingFile copy(output);
   WriteCopy(std::move(popup), texts, copy);
   copy.Commit(permissions);
+  WarnOfWhatDoesNotFit(texts);
   return kSuccess;
 }
 
@@ -115,6 +125,7 @@ int Preview(const PreviewCommand& command) {
   if (toStandardOutput) WriteToStandardOutput(png);
   if (picture) picture->Commit(std::nullopt);
   if (copy) copy->Commit(permissions);
+  if (given) WarnOfWhatDoesNotFit(*given);
   return kSuccess;
 }
 
