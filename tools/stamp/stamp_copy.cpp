@@ -213,6 +213,12 @@ PendingFile::PendingFile(const fs::path& target) : state_(std::make_unique<State
     if (!s.file && errno != EEXIST) break;
   }
   if (!s.file) {
+#ifdef _WIN32
+    // A folder such as Program Files, which only an administrator may write to.
+    if (errno == EACCES) {
+      throw StampFailed(Named(target) + ": you may not write to its folder: choose another folder");
+    }
+#endif
     throw StampFailed(Named(target) + ": cannot create a temporary file beside it (" +
                       Named(s.path) + "): " + LastSystemError());
   }
@@ -245,8 +251,9 @@ void PendingFile::Commit(std::optional<fs::perms> permissions) {
     const RemovedOnSignal::Held held;
     // Whatever may have taken the target's name since it was first checked is refused too.
     CheckReplaceable(s.target);
-    fs::rename(s.path, s.target, error);
-    if (error) throw StampFailed(Named(s.target) + ": cannot replace it: " + error.message());
+    if (const std::optional<std::string> failure = RenameOver(s.path, s.target)) {
+      throw StampFailed(Named(s.target) + ": " + *failure);
+    }
     s.committed = true;
     s.removal->Disarm();
   }

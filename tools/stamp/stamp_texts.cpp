@@ -139,7 +139,34 @@ std::string WithCrLf(std::string_view gbk) {
   return out;
 }
 
+// The GBK of `utf8` with a white square for each character GBK lacks, each zero character and
+// each byte that is not UTF-8.
+std::string MarkedGbk(std::string_view utf8) {
+  constexpr std::string_view kMark = "\xA1\xF5";  // U+25A1 WHITE SQUARE in GBK
+  std::string gbk;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t zero = std::min(utf8.find('\0', at), utf8.size());
+    const GbkEncoding piece = Utf8ToGbk(utf8.substr(at, zero - at));
+    if (!piece.fault) {
+      gbk += piece.gbk;
+      if (zero < utf8.size()) gbk += kMark;
+      at = zero + 1;
+      continue;
+    }
+    const GbkEncodingFault& fault = *piece.fault;
+    gbk += Utf8ToGbk(utf8.substr(at, fault.byteOffset)).gbk;
+    gbk += kMark;
+    at += fault.byteOffset + std::max<std::size_t>(1, fault.utf8.size());
+  }
+  return gbk;
+}
+
 }  // namespace
+
+BlockTexts MarkedBlockTexts(const Utf8Texts& texts) {
+  return {WithCrLf(MarkedGbk(texts.title)), WithCrLf(MarkedGbk(texts.body)),
+          WithCrLf(MarkedGbk(texts.signature))};
+}
 
 BlockTexts PrepareBlockTexts(const Utf8Texts& texts) {
   BlockTexts gbk;

@@ -34,4 +34,8 @@ class TextRefused : public std::runtime_error {
 // substituted.
 BlockTexts PrepareBlockTexts(const Utf8Texts& texts);
 
+// The texts as PrepareBlockTexts gives them, but with a mark, a white square, for each character
+// it would refuse: what a preview shows while a text holds one, so that it follows what is typed.
+BlockTexts MarkedBlockTexts(const Utf8Texts& texts);
+
 }  // namespace prank

@@ -35,6 +35,11 @@ ConsoleOwner ThisProcessConsole();
 // there they are read from the command line as the system keeps it, in UTF-16.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
+// Renames `from` over `to`, replacing the file there. Nullopt when done; otherwise why not, in
+// the system's own words, with what the user can do about it where there is something to do.
+std::optional<std::string> RenameOver(const std::filesystem::path& from,
+                                      const std::filesystem::path& to);
+
 // Where this program's own executable is, whole; nullopt when the system does not say.
 std::optional<std::filesystem::path> OwnExecutable();
 
