@@ -51,6 +51,12 @@ wine "$stamp" --title "😀" --body "" --signature "" -o "不写.exe" prank-popu
 [ "$status" -eq 1 ] || fail "a text GBK cannot hold gave exit code $status"
 [ ! -e "不写.exe" ] || fail "a refused stamping wrote a copy"
 
+# Both programs say their version; the popup starts on no other argument it is given.
+[ "$(wine "$stamp" --version </dev/null 2>&1 | tr -d '\r')" = "$(wine "$popup" --version </dev/null 2>&1 | tr -d '\r' | sed 's/popup/stamp/')" ] ||
+  fail "the versions differ: $(wine "$stamp" --version </dev/null 2>&1) $(wine "$popup" --version </dev/null 2>&1)"
+wine "$popup" --version </dev/null 2>&1 | grep -q '^prank-popup [0-9]' ||
+  fail "prank-popup.exe --version printed: $(wine "$popup" --version </dev/null 2>&1)"
+
 # Only the popup is stamped: a read-me chosen by mistake is refused by name.
 printf 'Make your own copy\r\n' >README-windows.txt
 status=0
