@@ -161,11 +161,12 @@ void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::st
   }
 }
 
-TextSize TextDrawer::Measure(std::string_view gbk) {
+TextSize TextDrawer::Measure(std::string_view gbk, int wrapWidth) {
   const std::string_view text = gbk.substr(0, gbk.find('\0'));
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(state_->LayOut(text, TextLines::Wrapped, kNoWrap), nullptr,
-                                 &logical);
+  pango_layout_get_pixel_extents(
+      state_->LayOut(text, TextLines::Wrapped, wrapWidth > 0 ? wrapWidth : kNoWrap), nullptr,
+      &logical);
   return {logical.width, logical.height};
 }
 
