@@ -14,7 +14,7 @@ namespace prank {
 namespace {
 
 constexpr Pixel kPaper = 0x00FFFFFF;
-constexpr Colour kInk = 0x00000000;
+constexpr Colour kInk = MakeColour(0, 0, 0);
 // The tallest drawing a body is measured in: more lines than the popup lays out of any text.
 constexpr int kTallest = 1 << 15;
 // The widest drawing a one-line text is measured in, for the same reason.
