@@ -7,16 +7,11 @@
 
 #include "platform/native_platform.h"
 #include "platform/text/text_drawer.h"
+#include "platform/x11/x11_error_trap.h"
 
 namespace prank {
 
 namespace {
-
-// A request about a window that has just gone (the popup after a close, a message box) fails
-// harmlessly; nothing of ours depends on such a request succeeding.
-int IgnoreProtocolError(Display*, XErrorEvent*) {
-  return 0;
-}
 
 // The display has gone: the session has ended, as at a log-off. End at once and without a word,
 // the way a logged-off program is ended, rather than letting Xlib print and exit.
@@ -36,7 +31,7 @@ std::unique_ptr<X11Platform> X11Platform::Connect(std::string& error) {
   }
   // A write to a connection the server has closed must reach the handler above, not kill us.
   std::signal(SIGPIPE, SIG_IGN);
-  XSetErrorHandler(IgnoreProtocolError);
+  XSetErrorHandler(XErrorTrap::OnError);
   XSetIOErrorHandler(EndWithDisplay);
   return std::make_unique<X11Platform>(display);
 }

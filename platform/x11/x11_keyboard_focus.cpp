@@ -1,5 +1,7 @@
 #include "platform/x11/x11_keyboard_focus.h"
 
+#include "platform/x11/x11_error_trap.h"
+
 #include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 
@@ -193,6 +195,7 @@ void KeyboardFocus::WatchOutsidePresses(bool watch) {
     // Every press anywhere comes to us first and is replayed at once: how a window manager sees
     // the clicks on the windows it manages. A manager that grabs the same buttons on the root
     // keeps them (the request fails), and gives the focus away on a click itself.
+    const XErrorTrap refused(display_);
     XGrabButton(display_, AnyButton, AnyModifier, root_, False, ButtonPressMask, GrabModeSync,
                 GrabModeAsync, 0, 0);
   } else {
@@ -201,6 +204,8 @@ void KeyboardFocus::WatchOutsidePresses(bool watch) {
 }
 
 void KeyboardFocus::RememberFocusBefore(::Window current) {
+  // The window that had the focus belongs to another client and may go at any moment.
+  const XErrorTrap mayBeGone(display_);
   before_ = current >= kFirstRealWindow ? current : 0;
   beforeIsPopup_ = false;
   user_ = before_;
@@ -227,6 +232,8 @@ void KeyboardFocus::RememberFocusBefore(::Window current) {
 }
 
 ::Window KeyboardFocus::GiveBackTarget(Leaving why) {
+  // Every window asked about here belongs to another client and may go at any moment.
+  const XErrorTrap mayBeGone(display_);
   const bool userBefore = !beforeIsPopup_ && StillUsable(before_, false);
   const bool userStill = user_ != before_ && StillUsable(user_, false);
   if (why == Leaving::Withdrawn) {
@@ -301,8 +308,9 @@ bool KeyboardFocus::OnTheScreen(const XWindowAttributes& attributes) {
 }
 
 void KeyboardFocus::SetFocus(::Window to) {
+  // The window may have gone, or stopped being viewable, since it was chosen.
+  const XErrorTrap mayBeGone(display_);
   XSetInputFocus(display_, to, RevertToPointerRoot, CurrentTime);
-  XFlush(display_);
 }
 
 }  // namespace prank

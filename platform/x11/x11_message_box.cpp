@@ -1,6 +1,7 @@
 #include "platform/x11/x11_message_box.h"
 
 #include "platform/gbk.h"
+#include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_face_pixmap.h"
 #include "platform/x11/x11_window_class.h"
 
@@ -218,7 +219,9 @@ std::optional<std::array<long, 4>> X11MessageBox::AskFrameExtents() {
 }
 
 std::array<long, 4> X11MessageBox::MeasuredFrameExtents(Point inner) {
-  // Without the manager's word, the frame is the box's ancestor among the root's children.
+  // Without the manager's word, the frame is the box's ancestor among the root's children, the
+  // manager's window, which it may replace at any moment.
+  const XErrorTrap mayBeGone(display_);
   ::Window frame = window_;
   for (;;) {
     ::Window root = 0;

@@ -17,6 +17,7 @@ export XDG_CACHE_HOME="$work" XDG_CONFIG_HOME="$work"
 # Ends the children, the last started first, so that clients go while their server is still there;
 # one that outlives its server's end by a few seconds (xterm may) is killed outright.
 cleanup() {
+  status_at_exit=$?
   last_first=""
   for pid in $children; do last_first="$pid $last_first"; done
   for pid in $last_first; do
@@ -29,7 +30,21 @@ cleanup() {
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  note_x_errors
+  if [ -s "$work/x-errors" ]; then
+    echo "FAIL ($WM): the program reported X errors:" >&2
+    sort "$work/x-errors" | uniq -c >&2
+    status_at_exit=1
+  fi
   rm -rf "$work"
+  exit "$status_at_exit"
+}
+
+# An X error is a fault of the program wherever it happens: whatever a test checks, one reported
+# by any popup it ran fails it.
+note_x_errors() {
+  [ -f "$work/popup.err" ] || return 0
+  grep 'X error' "$work/popup.err" >>"$work/x-errors" || true
 }
 trap cleanup EXIT
 # A test killed by a signal still ends its server, manager and session bus.
@@ -99,6 +114,7 @@ start_wm() {
 
 # Starts the popup, with the environment variables given as arguments (NAME=VALUE) if any.
 start_popup() {
+  note_x_errors
   env "$@" "$POPUP" 2>"$work/popup.err" &
   popup=$!
   children="$children $popup"
