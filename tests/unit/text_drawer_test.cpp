@@ -428,8 +428,12 @@ TEST_F(TextDrawerTest, ATextFarLongerThanItsBoxShowsExactlyWhatAPartFillingTheBo
   const Case cases[] = {
       {"one run", repeat("A", 8000), repeat("A", 300), TextLines::Single, true, false},
       {"words", repeat("A ", 4000), repeat("A ", 600), TextLines::Wrapped, false, true},
+#ifndef _WIN32
+      // Pango never breaks inside such a run, so what follows it still shows; DrawText under Wine
+      // breaks it, and the lines after it start further down.
       {"a run, then a line", repeat("A", 8000) + "\nsecond", repeat("A", 300) + "\nsecond",
        TextLines::Wrapped, true, false},
+#endif
       {"Chinese", repeat(zhong, 4000), repeat(zhong, 600), TextLines::Wrapped, false, true},
   };
   const Rect body{16, 46, 216, 74};
