@@ -21,7 +21,6 @@
 desktop=$WM
 [ "$panel_height" -gt 0 ] || desktop="$WM-nopanel"
 failed=""
-wrote=""
 check() {
   echo "CHECK $desktop $1 $2 $3"
   [ "$2" = PASS ] || failed="$failed $1"
@@ -52,13 +51,9 @@ run_popup() {
 
 no_popup() { ! "$PROBE" find 0; }
 
-end_popup() {
-  kill "$popup" 2>/dev/null || true
-  wait "$popup" 2>/dev/null || true
-  if [ -s "$work/popup.err" ]; then
-    wrote="$wrote$(head -c 600 "$work/popup.err" | tr '\n' '|')"
-    : >"$work/popup.err"
-  fi
+# Ends the popup, whose window must go with it.
+end_popup_and_window() {
+  end_popup
   within 100 no_popup || fail "the popup's window outlived the program"
 }
 
@@ -134,7 +129,7 @@ if within 100 stands_at "$left $screen_height"; then
 else
   check park FAIL "did not fall to top $screen_height within 10 s: it stands at $(at)"
 fi
-end_popup
+end_popup_and_window
 
 # Run 2: a drag by the bottom band, left of the view link, which belongs to the window itself;
 # once it holds, so that no step of the rise moves it meanwhile.
@@ -152,7 +147,7 @@ if wait "$follower" && stands_at "$left $raised"; then
 else
   check drag FAIL "not tried: the popup did not hold at $left,$raised (it stands at $(at))"
 fi
-end_popup
+end_popup_and_window
 
 # Run 3: the user's own window, an xterm, has the keyboard focus; the popup takes it once it shows;
 # a click on the user's window gives it back, and typing reaches that window again; a press on the
@@ -200,7 +195,7 @@ if within 100 gone "$popup"; then
 else
   check close FAIL "still running 10 s after Alt+F4"
 fi
-end_popup
+end_popup_and_window
 
 if [ -z "$wrote" ]; then
   check quiet PASS "the program wrote nothing in the three runs"

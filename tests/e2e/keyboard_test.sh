@@ -21,7 +21,6 @@
 hide_xinput=$4
 
 failed=""
-wrote=""
 check() {
   echo "CHECK $WM $1 $2 $3"
   [ "$2" = PASS ] || failed="$failed $1"
@@ -58,15 +57,6 @@ user_alive() { alive "$xterm_pid" && xwininfo -id "$user" >/dev/null 2>&1; }
 
 at() { "$PROBE" position "$win"; }
 stands_at() { [ "$(at)" = "$1" ]; }
-
-end_popup() {
-  kill "$popup" 2>/dev/null || true
-  wait "$popup" 2>/dev/null || true
-  if [ -s "$work/popup.err" ]; then
-    wrote="$wrote$(head -c 600 "$work/popup.err" | tr '\n' '|')"
-    : >"$work/popup.err"
-  fi
-}
 
 if [ -z "${KEYBOARD_ONLY_COPIES:-}" ]; then
 # Run 1: one copy on a clock of its own, through its hold, its park and its next rise.
