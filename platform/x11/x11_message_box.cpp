@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "platform/x11/x11_face_pixmap.h"
+#include "platform/x11/x11_session.h"
 #include "platform/x11/x11_window_class.h"
 
 #include <X11/Xatom.h>
@@ -357,11 +358,13 @@ bool X11MessageBox::HandleEvent(const XEvent& event) {
     case Expose:
       // The server has painted the exposed part from the background already. The first exposure
       // means the box is on the screen: only a viewable window can take the focus, and without a
-      // window manager nobody else would give it.
-      if (!focusTaken_) {
+      // window manager nobody else would give it. In a Wayland session the compositor gives the
+      // keys, to the box it manages: a focus set on the X server alone would make the box look
+      // active while the compositor kept the keys elsewhere.
+      if (!focusTaken_ && !ServedByXWayland(display_)) {
         XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-        focusTaken_ = true;
       }
+      focusTaken_ = true;
       break;
     case ButtonPress:
     case ButtonRelease:
