@@ -26,13 +26,13 @@ int Program::Run(AppWindow& window) {
   platform_.ShowWindow(true);
 
   Message message;
-  while (platform_.GetMessage(message)) Dispatch(message);
+  while (platform_.TakeMessage(message)) Dispatch(message);
   return message.code;
 }
 
 void Program::Dispatch(const Message& message) {
   if (window_ && !ending_) window_->PreTranslate(message);
-  platform_.DispatchMessage(message);
+  platform_.DeliverMessage(message);
 }
 
 void Program::HandleMessage(const Message& message) {

@@ -9,8 +9,8 @@ namespace prank {
 void DispatchPendingEvents(Program& program) {
   Platform& platform = program.GetPlatform();
   Message next;
-  while (platform.PeekMessage(next) && next.type != MessageType::Quit) {
-    platform.GetMessage(next);
+  while (platform.PeekAtMessage(next) && next.type != MessageType::Quit) {
+    platform.TakeMessage(next);
     program.Dispatch(next);
   }
 }

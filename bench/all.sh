@@ -61,6 +61,9 @@ measure close env PRANK_POPUP="$sample" sh bench/close_latency.sh --no-build
 echo "== A copy with a 300 MB title (bench/huge_text.sh)"
 measure huge_text sh bench/huge_text.sh --no-build
 
+echo "== Copies with texts far longer than their labels (bench/label_memory.sh)"
+measure label_memory sh bench/label_memory.sh --no-build
+
 echo "== A preview (bench/preview_time.sh)"
 measure preview sh bench/preview_time.sh --no-build
 

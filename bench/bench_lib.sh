@@ -6,7 +6,7 @@ build_unless_told() {
   told=$1
   shift
   [ "$told" = --no-build ] && return 0
-  sh scripts/install-deps.sh
+  sh scripts/install-deps.sh --tests
   for preset in "$@"; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" >/dev/null

@@ -20,7 +20,7 @@ const std::string kBody =
 const std::string kTitle =
     "\xCF\xB5\xCD\xB3\xCF\xFB\xCF\xA2 - \xD5\xFB\xB9\xC6\xD7\xA8\xBC\xD2 V1.0";
 
-constexpr Colour kBlue = 0x00C06000;
+constexpr Colour kBlue = ColourFromRef(0x00C06000);
 constexpr Rect kBodyBox{16, 46, 216, 74};
 constexpr Rect kTitleBox{32, 3, 176, 24};
 

@@ -48,7 +48,8 @@ void CheckRuns(const prank::Bitmap& picture, prank::Colour key,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const prank::Bitmap picture = prank::DecodePicture(std::span(data, size));
   prank::fuzz::CheckDecoded(picture);
-  const prank::Colour key = picture.Empty() ? 0x00FF00FF : prank::ColourFromPixel(picture.At(0, 0));
+  const prank::Colour key =
+      picture.Empty() ? prank::ColourFromRef(0x00FF00FF) : prank::ColourFromPixel(picture.At(0, 0));
   const std::vector<prank::Rect> runs = prank::OutlineRuns(picture, key);
   CheckRuns(picture, key, runs);
   return 0;

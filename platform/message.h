@@ -15,7 +15,7 @@ enum class MessageType : std::uint8_t {
   Quit,          // the quit request; `code` is the exit code it carries
 };
 
-enum class PointerButton : std::uint8_t { None, Left, Middle, Right };
+enum class PointerButton : std::uint8_t { NoButton, Left, Middle, Right };
 
 // The system's own record of a message, for a backend whose queue is the system's (Windows), so
 // that the message can be handed back to the system for delivery. Opaque to everyone else; zero
@@ -35,7 +35,7 @@ struct Message {
   MessageType type = MessageType::Quit;
   int timerId = 0;
   Point point;
-  PointerButton button = PointerButton::None;
+  PointerButton button = PointerButton::NoButton;
   bool leftButtonDown = false;  // state of the left button at the time of the message
   int code = 0;
   NativeMessage native;

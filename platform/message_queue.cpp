@@ -19,7 +19,7 @@ std::optional<std::uint32_t> Shorter(std::optional<std::uint32_t> a,
 MessageQueue::MessageQueue(InputSource& source) : source_(source) {}
 
 std::uint64_t MessageQueue::Now() {
-  const std::uint32_t tick = source_.TickCount();
+  const std::uint32_t tick = source_.Clock();
   if (lastTick_) elapsed_ += static_cast<std::uint32_t>(tick - *lastTick_);
   lastTick_ = tick;
   return elapsed_;

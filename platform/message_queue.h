@@ -15,7 +15,7 @@ class MessageQueue;
 // What a backend gives the queue: its clock and its native input.
 class InputSource {
  public:
-  virtual std::uint32_t TickCount() = 0;
+  virtual std::uint32_t Clock() = 0;
   // Moves whatever native input has arrived into `queue` (PostInput). When none has arrived yet,
   // blocks until some does or `timeoutMs` has passed; nullopt blocks without a time limit, 0 only
   // polls. May return early, with nothing posted.

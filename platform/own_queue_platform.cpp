@@ -2,31 +2,31 @@
 
 namespace prank {
 
-bool OwnQueuePlatform::GetMessage(Message& out) {
+bool OwnQueuePlatform::DoTakeMessage(Message& out) {
   return queue_.Get(out);
 }
 
-bool OwnQueuePlatform::PeekMessage(Message& out) {
+bool OwnQueuePlatform::DoPeekAtMessage(Message& out) {
   return queue_.Peek(out);
 }
 
-void OwnQueuePlatform::DispatchMessage(const Message& message) {
+void OwnQueuePlatform::DoDeliverMessage(const Message& message) {
   if (handler_ && message.type != MessageType::Quit) handler_->HandleMessage(message);
 }
 
-void OwnQueuePlatform::PostQuitMessage(int code) {
+void OwnQueuePlatform::DoPostQuitMessage(int code) {
   queue_.PostQuit(code);
 }
 
-void OwnQueuePlatform::WaitMessage(std::uint32_t timeoutMs) {
+void OwnQueuePlatform::DoWaitMessage(std::uint32_t timeoutMs) {
   queue_.Wait(timeoutMs);
 }
 
-void OwnQueuePlatform::SetTimer(int id, std::uint32_t periodMs) {
+void OwnQueuePlatform::DoSetTimer(int id, std::uint32_t periodMs) {
   if (handler_) queue_.SetTimer(id, periodMs);
 }
 
-void OwnQueuePlatform::KillTimer(int id) {
+void OwnQueuePlatform::DoKillTimer(int id) {
   queue_.KillTimer(id);
 }
 

@@ -12,17 +12,18 @@ namespace prank {
 // backend is the queue's InputSource: it gives the clock and moves its native input in.
 class OwnQueuePlatform : public Platform, protected InputSource {
  public:
-  bool GetMessage(Message& out) final;
-  bool PeekMessage(Message& out) final;
+  bool DoTakeMessage(Message& out) final;
+  bool DoPeekAtMessage(Message& out) final;
   // The quit request is never delivered: it ends the loop that takes it. Nothing is delivered once
   // the window is gone.
-  void DispatchMessage(const Message& message) final;
-  void PostQuitMessage(int code) final;
-  void WaitMessage(std::uint32_t timeoutMs) final;
+  void DoDeliverMessage(const Message& message) final;
+  void DoPostQuitMessage(int code) final;
+  void DoWaitMessage(std::uint32_t timeoutMs) final;
   // Ignored once the window is gone: destroying it cancelled every timer, and none comes back.
-  void SetTimer(int id, std::uint32_t periodMs) final;
-  void KillTimer(int id) final;
-  bool WindowExists() final { return handler_ != nullptr; }
+  void DoSetTimer(int id, std::uint32_t periodMs) final;
+  void DoKillTimer(int id) final;
+  bool DoWindowExists() final { return handler_ != nullptr; }
+  std::uint32_t Clock() final { return TickCount(); }
 
  protected:
   OwnQueuePlatform() : queue_(*this) {}

@@ -116,7 +116,7 @@ void Face::DrawControl(ControlName name, const Rect& clip) {
       [[fallthrough]];
     case ControlKind::TransLabel:
       if (!s.text.empty()) {
-        output_.DrawText(pixels_, box, scaledClip, s.text, s.textColour, control.lines);
+        output_.DrawLabelText(pixels_, box, scaledClip, s.text, s.textColour, control.lines);
       }
       break;
   }

@@ -21,9 +21,9 @@ class FaceOutput {
   // The face's pixels to one of the window's, across and down; read once, by the face's
   // constructor.
   virtual int Scale() = 0;
-  // As Platform::DrawText, at Scale().
-  virtual void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
-                        Colour colour, TextLines lines) = 0;
+  // As Platform::DrawLabelText, at Scale().
+  virtual void DrawLabelText(Bitmap& target, const Rect& box, const Rect& clip,
+                             std::string_view gbk, Colour colour, TextLines lines) = 0;
   // As Platform::Present: `area` of `face`, in the face's pixels, has changed.
   virtual void Present(const Bitmap& face, const Rect& area) = 0;
 
@@ -36,9 +36,9 @@ class PlatformFaceOutput final : public FaceOutput {
  public:
   explicit PlatformFaceOutput(Platform& platform) : platform_(platform) {}
   int Scale() override { return platform_.DisplayScale(); }
-  void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
-                Colour colour, TextLines lines) override {
-    platform_.DrawText(target, box, clip, gbk, colour, lines);
+  void DrawLabelText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                     Colour colour, TextLines lines) override {
+    platform_.DrawLabelText(target, box, clip, gbk, colour, lines);
   }
   void Present(const Bitmap& face, const Rect& area) override { platform_.Present(face, area); }
 

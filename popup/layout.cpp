@@ -5,8 +5,8 @@ namespace prank {
 namespace {
 
 using enum ControlName;
-constexpr auto Arrow = CursorShape::Arrow;
-constexpr auto Hand = CursorShape::Hand;
+constexpr auto Arrow = PointerShape::Arrow;
+constexpr auto Hand = PointerShape::Hand;
 constexpr auto Single = TextLines::Single;
 
 }  // namespace

@@ -33,7 +33,7 @@ struct ControlLayout {
   ControlKind kind;
   std::optional<ControlName> parent;  // none: the window itself
   Rect rect;                          // relative to the parent's top-left corner
-  CursorShape pointer;
+  PointerShape pointer;
   Colour textColour;
   Colour background;  // PicBox and Label only
   TextLines lines;
@@ -57,10 +57,10 @@ constexpr ControlName CaptionOf(AppendedText which) {
 inline constexpr int PopupWidth = 254;
 inline constexpr int PopupHeight = 173;
 
-inline constexpr Colour Black = 0x00000000;
-inline constexpr Colour White = 0x00FFFFFF;
-inline constexpr Colour BodyNormalColour = 0x00C06000;
-inline constexpr Colour BodyHoverColour = 0x00FF8800;
+inline constexpr Colour Black = ColourFromRef(0x00000000);
+inline constexpr Colour White = ColourFromRef(0x00FFFFFF);
+inline constexpr Colour BodyNormalColour = ColourFromRef(0x00C06000);
+inline constexpr Colour BodyHoverColour = ColourFromRef(0x00FF8800);
 // The system's face colour behind everything; the background picture always covers it.
 inline constexpr Colour FaceColour = MakeColour(240, 240, 240);
 // The background picture's transparent colour: every pixel of another colour is the window.

@@ -43,7 +43,7 @@ void PopupWindow::HandlePointer(const Message& message) {
 }
 
 void PopupWindow::UpdateCursor(std::optional<ControlName> target) {
-  const CursorShape shape = target ? LayoutOf(*target).pointer : CursorShape::Arrow;
+  const PointerShape shape = target ? LayoutOf(*target).pointer : PointerShape::Arrow;
   if (cursor_ == shape) return;
   cursor_ = shape;
   platform_.SetCursor(shape);

@@ -20,7 +20,7 @@ PopupWindow::PopupWindow(Program& program)
 }
 
 bool PopupWindow::Create() {
-  if (!platform_.CreateWindow(PopupWidth, PopupHeight, program_)) return false;
+  if (!platform_.OpenWindow(PopupWidth, PopupHeight, program_)) return false;
   if (!pictures_.icon.Empty()) platform_.SetIcon(pictures_.icon);
   return true;
 }

@@ -59,7 +59,7 @@ class PopupWindow final : public AppWindow {
   // Read by every hold and by the close button; set by the creation step as its last action.
   int HoldTimeMs = 0;
   bool closeButtonCaptured_ = false;
-  std::optional<CursorShape> cursor_;
+  std::optional<PointerShape> cursor_;
 };
 
 }  // namespace prank

@@ -20,8 +20,8 @@ namespace {
 class PictureOutput final : public FaceOutput {
  public:
   int Scale() override { return 1; }
-  void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
-                Colour colour, TextLines lines) override {
+  void DrawLabelText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                     Colour colour, TextLines lines) override {
     text_.Draw(target, box, clip, gbk, colour, lines);
   }
   void Present(const Bitmap&, const Rect&) override {}

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Checks that every source file includes only what its folder may include, and that GUI system
-# headers stay in the code that draws with them. Run by ctest (the `layering` test); prints each
-# forbidden include as FILE:LINE and fails when there is one.
+# Checks that every source file includes only what its folder may include, its system headers
+# too: each folder names the families of system headers it may use, and a header of no known
+# family fails wherever the table does not allow everything. Run by ctest (the `layering` test);
+# prints each forbidden include as FILE:LINE and fails when there is one.
 #
 # Usage: check-layering.sh [ROOT]   (the repository root; by default the one this script is in)
 
@@ -15,11 +16,13 @@ cd "$root" || exit 2
 # A file follows the row of the deepest folder that has one, or its own row. Its own folder's
 # headers are always allowed; the second column names what else it may include: folders (their
 # headers, not their subfolders'), single headers, `platform-interface` (the headers listed below
-# the table) or `*` (anything). The third column names the GUI system headers it may include:
-# x11 (X11/, xcb/), windows (windows.h and its kin), pango, cairo, `*` or `-` for none. A file in a
-# folder without a row fails the check: a new folder gets a row here.
+# the table) or `*` (anything). The third column names the families of system headers it may
+# include besides the C and C++ standard libraries, which every file may: os (POSIX's and the
+# Windows C runtime's system calls), x11, windows, pango, cairo, jpeg, `*` (any header at all) or
+# `-` (none). The families are defined in system_family below. A file in a folder without a row
+# fails the check: a new folder gets a row here.
 table='
-# folder or file                  | may include                                         | GUI
+# folder or file                  | may include                                         | system
 app                               | platform-interface                                  | -
 # The composition root: the backend this executable was built with, and the popup on it.
 app/main.cpp                      | platform-interface popup                            | -
@@ -32,11 +35,14 @@ preview                           | platform-interface popup texts platform/text
 # Neutral code every backend shares, and the operating system services (files, code pages, the
 # start failure) that each system provides whatever its window system.
 platform                          | -                                                   | -
+platform/gbk_iconv.cpp            | -                                                   | os
+platform/posix_file.cpp           | -                                                   | os
 platform/gbk_win32.cpp            | -                                                   | windows
 platform/start_failure_win32.cpp  | -                                                   | windows
 platform/wide_text.cpp            | -                                                   | windows
 platform/win32_file.cpp           | -                                                   | windows
 platform/picture                  | platform                                            | -
+platform/picture/jpeg_decoder.cpp | platform                                            | jpeg
 # Text drawing into our own pixel buffers, shared by the backends and the sim: Pango on Linux,
 # GDI on Windows. The interface the sim includes, text_drawer.h, names neither.
 platform/text                     | platform                                            | -
@@ -50,12 +56,12 @@ platform/text/gdi_dib.h           | platform                                    
 # of the stamping window alike.
 platform/text/gdi_font.h          | platform                                            | windows
 # The backends: each includes the shared code, never another backend.
-platform/x11                      | platform platform/text                              | x11 pango cairo
+platform/x11                      | platform platform/text                              | x11 pango cairo os
 platform/win32                    | platform platform/text                              | windows
 platform/sim                      | platform platform/text                              | -
-tools/painter                     | platform-interface                                  | pango cairo
-tools/stamp                       | platform-interface texts preview platform/gbk.h platform/wide_text.h | -
-tools/stamp/system_files.cpp      | platform-interface texts platform/gbk.h platform/wide_text.h | windows
+tools/painter                     | platform-interface                                  | pango cairo jpeg
+tools/stamp                       | platform-interface texts preview platform/gbk.h platform/wide_text.h | os
+tools/stamp/system_files.cpp      | platform-interface texts platform/gbk.h platform/wide_text.h | windows os
 # The preview written as PNG by the encoder the system itself has.
 tools/stamp/preview_png_cairo.cpp | preview                                             | cairo
 tools/stamp/preview_png_wic.cpp   | preview                                             | windows
@@ -95,13 +101,20 @@ function row_for(p) {
     if (p in may) return p
   return ""
 }
-function gui_family(h, lower) {
+# The family of a system header: "std" for the C and C++ standard libraries, "" for one the table
+# does not know.
+function system_family(h, lower) {
   lower = tolower(h)
+  if (h !~ /[.\/]/) return "std"
+  if (lower ~ /^(assert|ctype|errno|float|inttypes|limits|locale|math|setjmp|stdarg|stddef|stdint|stdio|stdlib|string|wchar)\.h$/)
+    return "std"
   if (lower ~ /^(x11|xcb)\//) return "x11"
-  if (lower ~ /^(windows|windowsx|winuser|wingdi|commctrl|commdlg|shellapi|shlobj|uxtheme|dwmapi)\.h$/)
+  if (lower ~ /^(windows|windowsx|winuser|wingdi|commctrl|commdlg|shellapi|shlobj|shlwapi|uxtheme|dwmapi|objbase|wincodec)\.h$/)
     return "windows"
   if (lower ~ /^pango\//) return "pango"
-  if (lower ~ /^cairo/) return "cairo"
+  if (lower ~ /^cairo[^\/]*\.h$/) return "cairo"
+  if (lower ~ /^(jpeglib|jerror|jconfig|jmorecfg)\.h$/) return "jpeg"
+  if (lower ~ /^(unistd|fcntl|poll|time|signal|iconv|dlfcn|io)\.h$/ || lower ~ /^sys\//) return "os"
   return ""
 }
 function may_include(row, h, n, tokens, i) {
@@ -112,8 +125,8 @@ function may_include(row, h, n, tokens, i) {
   }
   return 0
 }
-function may_use_gui(row, family, n, tokens, i) {
-  n = split(gui[row], tokens, /[ \t]+/)
+function may_use_system(row, family, n, tokens, i) {
+  n = split(allowed_system[row], tokens, /[ \t]+/)
   for (i = 1; i <= n; i++)
     if (tokens[i] == "*" || tokens[i] == family) return 1
   return 0
@@ -136,7 +149,7 @@ BEGIN {
     sub(/\/.*/, "", first)
     top[first] = 1
     may[key] = trim(cols[2])
-    gui[key] = trim(cols[3])
+    allowed_system[key] = trim(cols[3])
   }
   n = split(ENVIRON["LAYERING_INTERFACE"], names, /[ \t\n]+/)
   for (i = 1; i <= n; i++) if (names[i] != "") interface[names[i]] = 1
@@ -167,7 +180,10 @@ BEGIN {
         forbid(file, line, "includes \"" h "\" by a relative path; write it from the repository root")
       else if (h ~ /\// && dir_of(h) != own && !may_include(row, h))
         forbid(file, line, "includes " h ", which " row " may not include")
-    } else if ((family = gui_family(h)) != "" && !may_use_gui(row, family)) {
+    } else if ((family = system_family(h)) == "") {
+      if (!may_use_system(row, "*"))
+        forbid(file, line, "includes <" h ">, a system header of no family the table knows")
+    } else if (family != "std" && !may_use_system(row, family)) {
       forbid(file, line, "includes <" h ">, a " family " header, which " row " may not include")
     }
   }

@@ -6,15 +6,18 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-sh scripts/install-deps.sh
+# On a desktop's display it needs no X server of its own.
+if [ -n "${DISPLAY:-}" ]; then
+  sh scripts/install-deps.sh --on-display
+else
+  sh scripts/install-deps.sh
+fi
 cmake --preset release >/dev/null
 cmake --build --preset release
 
-# A copy stamped with sample texts, as a user would make one: the plain build carries no text block.
-popup="$root/build/release/prank-popup-sample"
-"$root/build/release/tools/stamp/prank-stamp" --title "系统消息" \
-  --body "恭喜您成为本月幸运用户！您的好友给您留言了，点击查看详情。" \
-  --signature "系统管理员" -o "$popup" "$root/build/release/app/prank-popup" >/dev/null
+# The popup as a user installs it, stamped with the sample texts (packaging/sample-texts.txt).
+cmake --install build/release --prefix "$root/build/release/installed" >/dev/null
+popup="$root/build/release/installed/bin/prank-popup"
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$popup"

@@ -8,7 +8,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-sh scripts/install-deps.sh
+sh scripts/install-deps.sh --tests
 cmake --preset test >/dev/null
 cmake --build --preset test -j 2
 ctest --preset test -j 2

@@ -5,7 +5,7 @@
 
 namespace prank {
 
-void SimPlatform::ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) {
+void SimPlatform::DoShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) {
   boxes_.push_back({std::string(gbkText), std::string(gbkCaption), now_, std::nullopt});
   const std::size_t index = boxes_.size() - 1;
   if (autoDismissMs_) {
@@ -14,7 +14,7 @@ void SimPlatform::ShowMessageBox(std::string_view gbkText, std::string_view gbkC
     });
   }
   RunModalLoop(
-      queue_, [this](const Message& m) { DispatchMessage(m); },
+      queue_, [this](const Message& m) { DeliverMessage(m); },
       [this, index] { return boxes_[index].dismissedAt.has_value(); });
   boxes_[index].returnedAt = now_;
 }

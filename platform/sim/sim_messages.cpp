@@ -11,7 +11,7 @@ void SimPlatform::At(std::uint64_t atMs, std::function<void()> action) {
   script_.emplace(atMs, std::move(action));
 }
 
-std::uint32_t SimPlatform::TickCount() {
+std::uint32_t SimPlatform::DoTickCount() {
   return config_.startTick + static_cast<std::uint32_t>(now_);
 }
 

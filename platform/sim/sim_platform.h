@@ -82,7 +82,7 @@ class SimPlatform final : public OwnQueuePlatform {
   // How often the program has blocked and let the clock move: a busy loop would never block.
   int Blocks() const { return blocks_; }
   Point PointerPosition() const { return pointer_; }
-  CursorShape Cursor() const { return cursor_; }
+  PointerShape Cursor() const { return cursor_; }
   bool Captured() const { return captured_; }
   bool Moving() const { return moving_; }
   int Activations() const { return activations_; }
@@ -100,36 +100,36 @@ class SimPlatform final : public OwnQueuePlatform {
   bool WindowAt(Point screen);
 
   // ---- Platform (the messages and timers are OwnQueuePlatform's)
-  std::uint32_t TickCount() override;
-  std::string ExecutablePath() override { return config_.executablePath; }
-  char PathSeparator() override { return '/'; }
+  std::uint32_t DoTickCount() override;
+  std::string DoExecutablePath() override { return config_.executablePath; }
+  char DoPathSeparator() override { return '/'; }
   // The configured executable, not the test program that runs the sim.
-  ReadOnlyFile OpenExecutable(const std::string& path) override { return ReadOnlyFile(path); }
-  int ScreenWidth() override { return config_.screenWidth; }
-  int ScreenHeight() override { return config_.screenHeight; }
-  int DisplayScale() override { return config_.displayScale; }
-  bool CreateWindow(int width, int height, WindowHandler& handler) override;
-  void DestroyWindow() override;
-  Rect WindowRect() override { return window_; }
-  void ShowWindow(bool visible) override;
-  bool IsWindowVisible() override { return visible_; }
-  void SetOutline(const std::vector<Rect>& outline) override;
-  void SetCursor(CursorShape shape) override { cursor_ = shape; }
-  void SetCapture() override { captured_ = handler_ != nullptr; }
-  void ReleaseCapture() override { captured_ = false; }
-  void BeginInteractiveMove(Point grabbed) override;
-  void Present(const Bitmap& face, const Rect& area) override;
-  void SetIcon(const Bitmap& icon) override { icon_ = icon; }
-  void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
-                Colour colour, TextLines lines) override;
-  void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
+  ReadOnlyFile DoOpenExecutable(const std::string& path) override { return ReadOnlyFile(path); }
+  int DoScreenWidth() override { return config_.screenWidth; }
+  int DoScreenHeight() override { return config_.screenHeight; }
+  int DoDisplayScale() override { return config_.displayScale; }
+  bool DoOpenWindow(int width, int height, WindowHandler& handler) override;
+  void DoDestroyWindow() override;
+  Rect DoWindowRect() override { return window_; }
+  void DoShowWindow(bool visible) override;
+  bool DoIsWindowVisible() override { return visible_; }
+  void DoSetOutline(const std::vector<Rect>& outline) override;
+  void DoSetCursor(PointerShape shape) override { cursor_ = shape; }
+  void DoSetCapture() override { captured_ = true; }
+  void DoReleaseCapture() override { captured_ = false; }
+  void DoBeginInteractiveMove(Point grabbed) override;
+  void DoPresent(const Bitmap& face, const Rect& area) override;
+  void DoSetIcon(const Bitmap& icon) override { icon_ = icon; }
+  void DoDrawLabelText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                       Colour colour, TextLines lines) override;
+  void DoShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
   // On the standard error stream only, on every system: the sim shows no window of the system's.
-  void ReportStartFailure(std::string_view what) override {
+  void DoReportStartFailure(std::string_view what) override {
     std::fprintf(stderr, "prank-popup: %.*s\n", static_cast<int>(what.size()), what.data());
   }
 
  private:
-  void MoveClampedWindow(int left, int top) override;
+  void DoMoveWindow(int left, int top) override;
   // InputSource
   void CollectInput(MessageQueue& queue, std::optional<std::uint32_t> timeoutMs) override;
   bool RunDueActions();
@@ -150,7 +150,7 @@ class SimPlatform final : public OwnQueuePlatform {
   bool outlineSet_ = false;
   Bitmap presented_;
   Bitmap icon_;
-  CursorShape cursor_ = CursorShape::Arrow;
+  PointerShape cursor_ = PointerShape::Arrow;
 
   Point pointer_{-1, -1};
   bool leftDown_ = false;

@@ -2,8 +2,8 @@
 
 namespace prank {
 
-void SimPlatform::DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
-                           Colour colour, TextLines lines) {
+void SimPlatform::DoDrawLabelText(Bitmap& target, const Rect& box, const Rect& clip,
+                                  std::string_view gbk, Colour colour, TextLines lines) {
   text_.Draw(target, box, clip, gbk, colour, lines);
 }
 

@@ -4,7 +4,7 @@
 
 namespace prank {
 
-bool SimPlatform::CreateWindow(int width, int height, WindowHandler& handler) {
+bool SimPlatform::DoOpenWindow(int width, int height, WindowHandler& handler) {
   if (config_.windowCreationFails) return false;
   handler_ = &handler;
   window_ = {(config_.screenWidth - width) / 2, (config_.screenHeight - height) / 2, width, height};
@@ -12,7 +12,7 @@ bool SimPlatform::CreateWindow(int width, int height, WindowHandler& handler) {
   return true;
 }
 
-void SimPlatform::DestroyWindow() {
+void SimPlatform::DoDestroyWindow() {
   handler_ = nullptr;
   visible_ = false;
   captured_ = false;
@@ -20,15 +20,14 @@ void SimPlatform::DestroyWindow() {
   queue_.KillAllTimers();
 }
 
-void SimPlatform::MoveClampedWindow(int left, int top) {
-  if (!handler_) return;
+void SimPlatform::DoMoveWindow(int left, int top) {
   window_.x = left;
   window_.y = top;
   history_.push_back({now_, SimWindowEvent::Kind::Move, {window_.x, window_.y}});
 }
 
-void SimPlatform::ShowWindow(bool visible) {
-  if (!handler_ || visible == visible_) return;
+void SimPlatform::DoShowWindow(bool visible) {
+  if (visible == visible_) return;
   visible_ = visible;
   if (visible) ++activations_;
   history_.push_back({now_,
@@ -36,19 +35,19 @@ void SimPlatform::ShowWindow(bool visible) {
                       {window_.x, window_.y}});
 }
 
-void SimPlatform::SetOutline(const std::vector<Rect>& outline) {
+void SimPlatform::DoSetOutline(const std::vector<Rect>& outline) {
   outline_ = outline;
   outlineSet_ = true;
 }
 
-void SimPlatform::BeginInteractiveMove(Point grabbed) {
-  if (!handler_ || !leftDown_) return;
+void SimPlatform::DoBeginInteractiveMove(Point grabbed) {
+  if (!leftDown_) return;
   moving_ = true;
   moveGrab_ = grabbed;
   MoveWindow(pointer_.x - moveGrab_.x, pointer_.y - moveGrab_.y);
 }
 
-void SimPlatform::Present(const Bitmap& face, const Rect& area) {
+void SimPlatform::DoPresent(const Bitmap& face, const Rect& area) {
   presented_.Blit(face, {0, 0}, area);
   ++presents_;
 }
@@ -80,7 +79,7 @@ void SimPlatform::MovePointer(int screenX, int screenY) {
     MoveWindow(screenX - moveGrab_.x, screenY - moveGrab_.y);
     return;
   }
-  if (TakesPointer(pointer_)) PostPointer(MessageType::PointerMove, PointerButton::None);
+  if (TakesPointer(pointer_)) PostPointer(MessageType::PointerMove, PointerButton::NoButton);
 }
 
 void SimPlatform::PressButton(PointerButton button) {

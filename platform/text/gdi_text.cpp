@@ -1,8 +1,6 @@
 #include "platform/text/text_drawer.h"
 
 #include <windows.h>
-// Our own operations of these names, not windows.h's A/W macros.
-#undef DrawText
 
 #include <algorithm>
 #include <climits>
@@ -118,8 +116,7 @@ void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::st
                 rowBytes);
   }
   RECT rect{box.x - area.x, box.y - area.y, box.Right() - area.x, box.Bottom() - area.y};
-  // A colour value's 0x00BBGGRR layout is COLORREF's.
-  SetTextColor(state_->dc, static_cast<COLORREF>(colour & 0xFFFFFFu));
+  SetTextColor(state_->dc, static_cast<COLORREF>(ColourRefOf(colour)));
   DrawTextW(state_->dc, text.data(), static_cast<int>(text.size()), &rect, Format(lines));
   GdiFlush();
   // GDI may leave the unused top byte set; our pixels keep it zero so that they compare as values.
@@ -130,12 +127,13 @@ void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::st
   }
 }
 
-TextSize TextDrawer::Measure(std::string_view gbk) {
+TextSize TextDrawer::Measure(std::string_view gbk, int wrapWidth) {
   const std::wstring text = DisplayText(gbk, TextLines::Wrapped);
-  RECT rect{0, 0, 0, 0};
+  RECT rect{0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
   if (!state_->dc) return {};
+  // Wrapped, DrawTextW keeps the width and widens it only for a word that does not fit.
   DrawTextW(state_->dc, text.data(), static_cast<int>(text.size()), &rect,
-            DT_CALCRECT | DT_LEFT | DT_NOPREFIX);
+            DT_CALCRECT | (wrapWidth > 0 ? Format(TextLines::Wrapped) : DT_LEFT | DT_NOPREFIX));
   return {static_cast<int>(rect.right - rect.left), static_cast<int>(rect.bottom - rect.top)};
 }
 

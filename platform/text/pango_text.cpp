@@ -2,7 +2,10 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gbk.h"
 #include "platform/text/raster_advances.h"
@@ -55,8 +58,57 @@ std::string DisplayText(std::string_view gbk, TextLines lines) {
   return utf8;
 }
 
-double Channel(Colour colour, int shift) {
-  return ((colour >> shift) & 0xFFu) / 255.0;
+// Every character the texts can hold is at least a pixel wide, so no line of a box shows more
+// characters than this, the last perhaps in part.
+std::size_t MostCharactersAcross(int boxWidth) {
+  return static_cast<std::size_t>(std::max(boxWidth, 0)) + 1;
+}
+
+// The first part of a wrapped text laid out to see how far down it reaches: more than a box of
+// the popup's shows of most texts.
+constexpr std::size_t kFirstPart = 256;
+
+// The first `count` characters of UTF-8 `text`.
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+  const char* at = text.data();
+  const char* end = at + text.size();
+  for (; count > 0 && at < end; --count) at = g_utf8_next_char(at);
+  return text.substr(0, static_cast<std::size_t>(std::min(at, end) - text.data()));
+}
+
+// `utf8` with every run of characters that no line may break inside cut after `longest` of them.
+// Such a run as long as a line's width in characters is at least as wide as the line, so it stands
+// where it would stand whole, and its characters after `longest` lie beyond the right edge.
+std::string CutUnbreakableRuns(std::string_view utf8, std::size_t longest) {
+  const auto length = static_cast<int>(utf8.size());
+  const glong characters = g_utf8_strlen(utf8.data(), length);
+  std::vector<PangoLogAttr> breaks(static_cast<std::size_t>(characters) + 1);
+  pango_get_log_attrs(utf8.data(), length, -1, pango_language_from_string("zh-cn"), breaks.data(),
+                      static_cast<int>(breaks.size()));
+  std::string kept;
+  std::size_t run = 0;
+  const char* at = utf8.data();
+  for (std::size_t i = 0; i < static_cast<std::size_t>(characters); ++i) {
+    const char* next = g_utf8_next_char(at);
+    if (breaks[i].is_line_break || breaks[i].is_mandatory_break) run = 0;
+    if (run++ < longest) kept.append(at, static_cast<std::size_t>(next - at));
+    at = next;
+  }
+  return kept;
+}
+
+// Whether the last line of `layout` starts at or below `height` pixels from its top.
+bool LastLineStartsBelow(PangoLayout* layout, int height) {
+  PangoLayoutIter* line = pango_layout_get_iter(layout);
+  while (!pango_layout_iter_at_last_line(line)) pango_layout_iter_next_line(line);
+  PangoRectangle logical;
+  pango_layout_iter_get_line_extents(line, nullptr, &logical);
+  pango_layout_iter_free(line);
+  return logical.y >= height * PANGO_SCALE;
+}
+
+double Fraction(std::uint8_t channel) {
+  return channel / 255.0;
 }
 
 }  // namespace
@@ -72,19 +124,38 @@ struct TextDrawer::State {
   std::string gbk;
   TextLines lines = TextLines::Single;
   int wrapWidth = kNoWrap;
+  std::optional<TextSize> shownIn;
   bool laidOut = false;
 
-  // Lays `gbk` out, wrapped to `width` pixels or not wrapped at all (kNoWrap).
-  PangoLayout* LayOut(std::string_view text, TextLines mode, int width) {
-    if (!laidOut || text != gbk || mode != lines || width != wrapWidth) {
-      const std::string utf8 = DisplayText(text, mode);
-      pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
-      LayOutAtRasterAdvances(layout.get(), width == kNoWrap ? -1 : width * PANGO_SCALE);
-      gbk.assign(text);
-      lines = mode;
-      wrapWidth = width;
-      laidOut = true;
+  // Lays `text` out, wrapped to `width` pixels or not wrapped at all (kNoWrap). With `shownIn`, a
+  // box of that size whose top-left corner the layout starts at, only as much of the text as can
+  // show there is laid out: the rest costs memory and time and changes nothing that shows.
+  PangoLayout* LayOut(std::string_view text, TextLines mode, int width,
+                      std::optional<TextSize> box = std::nullopt) {
+    if (laidOut && text == gbk && mode == lines && width == wrapWidth && box == shownIn) {
+      return layout.get();
     }
+    std::string utf8 = DisplayText(text, mode);
+    if (box && mode == TextLines::Single) {
+      utf8.resize(FirstCharacters(utf8, MostCharactersAcross(box->width)).size());
+    } else if (box) {
+      utf8 = CutUnbreakableRuns(utf8, MostCharactersAcross(box->width));
+    }
+    // A wrapped text is laid out a part at a time, each twice as long as the one before, until the
+    // line the part ends in starts below the box: greedy line breaking leaves every line above
+    // that one as the whole text would have it.
+    for (std::size_t count = kFirstPart;; count *= 2) {
+      const std::string_view part =
+          box && mode == TextLines::Wrapped ? FirstCharacters(utf8, count) : utf8;
+      pango_layout_set_text(layout.get(), part.data(), static_cast<int>(part.size()));
+      LayOutAtRasterAdvances(layout.get(), width == kNoWrap ? -1 : width * PANGO_SCALE);
+      if (part.size() == utf8.size() || LastLineStartsBelow(layout.get(), box->height)) break;
+    }
+    gbk.assign(text);
+    lines = mode;
+    wrapWidth = width;
+    shownIn = box;
+    laidOut = true;
     return layout.get();
   }
 };
@@ -127,7 +198,8 @@ void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::st
   if (area.Empty() || text.empty()) return;
 
   PangoLayout* layout =
-      state_->LayOut(text, lines, lines == TextLines::Wrapped ? box.width : kNoWrap);
+      state_->LayOut(text, lines, lines == TextLines::Wrapped ? box.width : kNoWrap,
+                     TextSize{box.width, box.height});
   int top = box.y;
   if (lines == TextLines::Single) {
     PangoRectangle logical;
@@ -145,7 +217,8 @@ void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::st
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, -area.x, -area.y);
-    cairo_set_source_rgb(cr, Channel(colour, 0), Channel(colour, 8), Channel(colour, 16));
+    cairo_set_source_rgb(cr, Fraction(RedOf(colour)), Fraction(GreenOf(colour)),
+                         Fraction(BlueOf(colour)));
     cairo_move_to(cr, box.x, top);
     pango_cairo_show_layout(cr, layout);
     cairo_destroy(cr);
@@ -160,11 +233,12 @@ void TextDrawer::Draw(Bitmap& target, const Rect& box, const Rect& clip, std::st
   }
 }
 
-TextSize TextDrawer::Measure(std::string_view gbk) {
+TextSize TextDrawer::Measure(std::string_view gbk, int wrapWidth) {
   const std::string_view text = gbk.substr(0, gbk.find('\0'));
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(state_->LayOut(text, TextLines::Wrapped, kNoWrap), nullptr,
-                                 &logical);
+  pango_layout_get_pixel_extents(
+      state_->LayOut(text, TextLines::Wrapped, wrapWidth > 0 ? wrapWidth : kNoWrap), nullptr,
+      &logical);
   return {logical.width, logical.height};
 }
 

@@ -28,8 +28,10 @@ class TextDrawer {
   void Draw(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk, Colour colour,
             TextLines lines);
 
-  // For windows that size themselves to their text, such as the message box.
-  TextSize Measure(std::string_view gbk);
+  // For windows that size themselves to their text, such as the message box. With a
+  // `wrapWidth`, the text is wrapped to it as a label of that width wraps it; a word wider than
+  // that, which is never broken, makes the size wider.
+  TextSize Measure(std::string_view gbk, int wrapWidth = 0);
 
  private:
   struct State;

@@ -4,7 +4,7 @@
 
 namespace prank {
 
-std::string Win32Platform::ExecutablePath() {
+std::string Win32Platform::DoExecutablePath() {
   // The path is read whole however long it is: a buffer that came back full may have been cut.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

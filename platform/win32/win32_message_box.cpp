@@ -4,7 +4,7 @@
 
 namespace prank {
 
-void Win32Platform::ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) {
+void Win32Platform::DoShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) {
   // The box must get the pointer; the popup sees none until the box is gone.
   ReleaseCapture();
   const std::wstring text = WideFromGbk(gbkText);

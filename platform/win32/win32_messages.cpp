@@ -32,7 +32,7 @@ struct PointerKind {
 std::optional<PointerKind> PointerKindOf(UINT id) {
   switch (id) {
     case WM_MOUSEMOVE:
-      return PointerKind{MessageType::PointerMove, PointerButton::None};
+      return PointerKind{MessageType::PointerMove, PointerButton::NoButton};
     case WM_LBUTTONDOWN:
       return PointerKind{MessageType::ButtonDown, PointerButton::Left};
     case WM_LBUTTONUP:
@@ -111,7 +111,7 @@ void Win32Platform::DeliverNative(const MSG& native) {
   DispatchMessageA(&native);
 }
 
-bool Win32Platform::GetMessage(Message& out) {
+bool Win32Platform::DoTakeMessage(Message& out) {
   for (;;) {
     MSG native{};
     // 0 is the quit request; -1 would mean a bad window handle, which a null one is not.
@@ -127,7 +127,7 @@ bool Win32Platform::GetMessage(Message& out) {
   }
 }
 
-bool Win32Platform::PeekMessage(Message& out) {
+bool Win32Platform::DoPeekAtMessage(Message& out) {
   for (;;) {
     MSG native{};
     // Looking at the quit request this way leaves it queued.
@@ -143,32 +143,32 @@ bool Win32Platform::PeekMessage(Message& out) {
   }
 }
 
-void Win32Platform::DispatchMessage(const Message& message) {
+void Win32Platform::DoDeliverMessage(const Message& message) {
   // A message of a destroyed window finds no window procedure and is dropped by the system.
   if (message.type == MessageType::Quit || message.native.id == 0) return;
   DeliverNative(FromRecord(message.native));
 }
 
-void Win32Platform::PostQuitMessage(int code) {
+void Win32Platform::DoPostQuitMessage(int code) {
   ::PostQuitMessage(code);
 }
 
-void Win32Platform::WaitMessage(std::uint32_t timeoutMs) {
+void Win32Platform::DoWaitMessage(std::uint32_t timeoutMs) {
   // MWMO_INPUTAVAILABLE: also wakes for input that an earlier look at the queue saw but left there.
   MsgWaitForMultipleObjectsEx(0, nullptr, std::min<DWORD>(timeoutMs, INFINITE - 1), QS_ALLINPUT,
                               MWMO_INPUTAVAILABLE);
 }
 
-void Win32Platform::SetTimer(int id, std::uint32_t periodMs) {
+void Win32Platform::DoSetTimer(int id, std::uint32_t periodMs) {
   // Arming a timer of the same id again replaces it, phase included.
   if (window_) ::SetTimer(window_, static_cast<UINT_PTR>(id), periodMs, nullptr);
 }
 
-void Win32Platform::KillTimer(int id) {
+void Win32Platform::DoKillTimer(int id) {
   if (window_) ::KillTimer(window_, static_cast<UINT_PTR>(id));
 }
 
-std::uint32_t Win32Platform::TickCount() {
+std::uint32_t Win32Platform::DoTickCount() {
   return GetTickCount();
 }
 

@@ -1,8 +1,5 @@
 #pragma once
 
-// Include this before windows.h anywhere else: windows.h names its A/W function pairs with macros
-// (GetMessage, DispatchMessage, CreateWindow, DrawText, ...) that would rename our own operations,
-// so our declarations are read first and the macros undone after.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,11 +9,6 @@
 #include "platform/platform.h"
 
 #include <windows.h>
-#undef CreateWindow
-#undef DispatchMessage
-#undef DrawText
-#undef GetMessage
-#undef PeekMessage
 
 #include "platform/win32/win32_face_dib.h"
 
@@ -48,39 +40,39 @@ class Win32Platform final : public Platform {
   Win32Platform& operator=(const Win32Platform&) = delete;
 
   // ---- Platform
-  bool GetMessage(Message& out) override;
-  bool PeekMessage(Message& out) override;
-  void DispatchMessage(const Message& message) override;
-  void PostQuitMessage(int code) override;
-  void WaitMessage(std::uint32_t timeoutMs) override;
-  void SetTimer(int id, std::uint32_t periodMs) override;
-  void KillTimer(int id) override;
-  std::uint32_t TickCount() override;
-  std::string ExecutablePath() override;
-  char PathSeparator() override { return '\\'; }
-  int ScreenWidth() override;
-  int ScreenHeight() override;
+  bool DoTakeMessage(Message& out) override;
+  bool DoPeekAtMessage(Message& out) override;
+  void DoDeliverMessage(const Message& message) override;
+  void DoPostQuitMessage(int code) override;
+  void DoWaitMessage(std::uint32_t timeoutMs) override;
+  void DoSetTimer(int id, std::uint32_t periodMs) override;
+  void DoKillTimer(int id) override;
+  std::uint32_t DoTickCount() override;
+  std::string DoExecutablePath() override;
+  char DoPathSeparator() override { return '\\'; }
+  int DoScreenWidth() override;
+  int DoScreenHeight() override;
   // The program declares no awareness of density: Windows itself shows it enlarged.
-  int DisplayScale() override { return 1; }
-  bool CreateWindow(int width, int height, WindowHandler& handler) override;
-  void DestroyWindow() override;
-  bool WindowExists() override { return handler_ != nullptr; }
-  Rect WindowRect() override;
-  void ShowWindow(bool visible) override;
-  bool IsWindowVisible() override;
-  void SetOutline(const std::vector<Rect>& outline) override;
-  void SetCursor(CursorShape shape) override;
-  void SetCapture() override;
-  void ReleaseCapture() override;
-  void BeginInteractiveMove(Point grabbed) override;
-  void Present(const Bitmap& face, const Rect& area) override;
-  void SetIcon(const Bitmap& icon) override;
-  void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
-                Colour colour, TextLines lines) override;
-  void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
+  int DoDisplayScale() override { return 1; }
+  bool DoOpenWindow(int width, int height, WindowHandler& handler) override;
+  void DoDestroyWindow() override;
+  bool DoWindowExists() override { return handler_ != nullptr; }
+  Rect DoWindowRect() override;
+  void DoShowWindow(bool visible) override;
+  bool DoIsWindowVisible() override;
+  void DoSetOutline(const std::vector<Rect>& outline) override;
+  void DoSetCursor(PointerShape shape) override;
+  void DoSetCapture() override;
+  void DoReleaseCapture() override;
+  void DoBeginInteractiveMove(Point grabbed) override;
+  void DoPresent(const Bitmap& face, const Rect& area) override;
+  void DoSetIcon(const Bitmap& icon) override;
+  void DoDrawLabelText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                       Colour colour, TextLines lines) override;
+  void DoShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
 
  private:
-  void MoveClampedWindow(int left, int top) override;
+  void DoMoveWindow(int left, int top) override;
   static constexpr const wchar_t* kPopupClass = L"PrankPopup";
   static constexpr const wchar_t* kOwnerClass = L"PrankPopupOwner";
 
@@ -111,7 +103,7 @@ class Win32Platform final : public Platform {
   std::unique_ptr<FaceDib> face_;
   HCURSOR arrowCursor_;
   HCURSOR handCursor_;
-  CursorShape cursor_ = CursorShape::Arrow;
+  PointerShape cursor_ = PointerShape::Arrow;
   HICON icon_ = nullptr;
   // The program holds the pointer (the close button's hover or press). Windows lets a window
   // hold it only while a button is down or the pointer is over it, so the pointer's leaving is

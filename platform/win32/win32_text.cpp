@@ -4,8 +4,8 @@
 
 namespace prank {
 
-void Win32Platform::DrawText(Bitmap& target, const Rect& box, const Rect& clip,
-                             std::string_view gbk, Colour colour, TextLines lines) {
+void Win32Platform::DoDrawLabelText(Bitmap& target, const Rect& box, const Rect& clip,
+                                    std::string_view gbk, Colour colour, TextLines lines) {
   if (!text_) text_ = std::make_unique<TextDrawer>();
   text_->Draw(target, box, clip, gbk, colour, lines);
 }

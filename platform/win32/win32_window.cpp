@@ -78,15 +78,15 @@ HICON IconFrom(const Bitmap& picture) {
 
 }  // namespace
 
-int Win32Platform::ScreenWidth() {
+int Win32Platform::DoScreenWidth() {
   return GetSystemMetrics(SM_CXSCREEN);
 }
 
-int Win32Platform::ScreenHeight() {
+int Win32Platform::DoScreenHeight() {
   return GetSystemMetrics(SM_CYSCREEN);
 }
 
-bool Win32Platform::CreateWindow(int width, int height, WindowHandler& handler) {
+bool Win32Platform::DoOpenWindow(int width, int height, WindowHandler& handler) {
   if (window_ || width <= 0 || height <= 0) return false;
   face_ = std::make_unique<FaceDib>(width, height, FaceColour());
   owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
@@ -103,13 +103,12 @@ bool Win32Platform::CreateWindow(int width, int height, WindowHandler& handler) 
   }
   SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   size_ = {width, height};
-  cursor_ = CursorShape::Arrow;
+  cursor_ = PointerShape::Arrow;
   handler_ = &handler;
   return true;
 }
 
-void Win32Platform::DestroyWindow() {
-  if (!handler_) return;
+void Win32Platform::DoDestroyWindow() {
   handler_ = nullptr;
   // The timers go with the window, and so do its messages still queued.
   if (window_) ::DestroyWindow(window_);
@@ -123,43 +122,41 @@ void Win32Platform::ReleaseWindowResources() {
   icon_ = nullptr;
 }
 
-Rect Win32Platform::WindowRect() {
+Rect Win32Platform::DoWindowRect() {
   RECT r{};
-  if (!window_ || !GetWindowRect(window_, &r)) return {};
+  if (!GetWindowRect(window_, &r)) return {};
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void Win32Platform::MoveClampedWindow(int left, int top) {
+void Win32Platform::DoMoveWindow(int left, int top) {
   // MoveWindow keeps the z-order and does not activate.
   if (window_) ::MoveWindow(window_, left, top, size_.x, size_.y, TRUE);
 }
 
-void Win32Platform::ShowWindow(bool visible) {
-  if (!window_ || visible == IsWindowVisible()) return;
+void Win32Platform::DoShowWindow(bool visible) {
+  if (visible == IsWindowVisible()) return;
   ::ShowWindow(window_, visible ? SW_SHOW : SW_HIDE);
 }
 
-bool Win32Platform::IsWindowVisible() {
+bool Win32Platform::DoIsWindowVisible() {
   return window_ && ::IsWindowVisible(window_);
 }
 
-void Win32Platform::SetOutline(const std::vector<Rect>& outline) {
-  if (!window_) return;
+void Win32Platform::DoSetOutline(const std::vector<Rect>& outline) {
   const HRGN region = RegionFrom(outline);
   // The system owns the region once it is set.
   if (region && !SetWindowRgn(window_, region, TRUE)) DeleteObject(region);
 }
 
-void Win32Platform::SetCursor(CursorShape shape) {
-  if (!window_) return;
+void Win32Platform::DoSetCursor(PointerShape shape) {
   cursor_ = shape;
   // The program asks on a pointer movement over the window, which has had its WM_SETCURSOR
   // already: the new shape shows at once.
-  ::SetCursor(shape == CursorShape::Hand ? handCursor_ : arrowCursor_);
+  ::SetCursor(shape == PointerShape::Hand ? handCursor_ : arrowCursor_);
 }
 
-void Win32Platform::SetCapture() {
-  if (!window_ || moving_) return;
+void Win32Platform::DoSetCapture() {
+  if (moving_) return;
   captureWanted_ = true;
   // Without a button down the system hands a window the pointer only while it is over the
   // window, so holding it would tell nothing more: the leaving is what tells the program. With
@@ -173,15 +170,15 @@ void Win32Platform::SetCapture() {
   if (GetKeyState(VK_LBUTTON) < 0) ::SetCapture(window_);
 }
 
-void Win32Platform::ReleaseCapture() {
+void Win32Platform::DoReleaseCapture() {
   captureWanted_ = false;
   if (window_ && GetCapture() == window_) ::ReleaseCapture();
 }
 
-void Win32Platform::BeginInteractiveMove(Point grabbed) {
+void Win32Platform::DoBeginInteractiveMove(Point grabbed) {
   // As a press on a caption would: only while the left button is still held, as it was when the
   // message being handled was made.
-  if (!window_ || !IsWindowVisible() || moving_ || GetKeyState(VK_LBUTTON) >= 0) return;
+  if (!IsWindowVisible() || moving_ || GetKeyState(VK_LBUTTON) >= 0) return;
   // Our own move rather than the system's (WM_NCLBUTTONDOWN on the caption): the system's runs a
   // modal loop, and a wait that a tick starts inside it would take the loop's pointer messages,
   // the release included, and leave the window stuck to the pointer. Ours are ordinary messages,
@@ -211,8 +208,8 @@ void Win32Platform::EndOwnMove() {
   if (GetCapture() == window_) ::ReleaseCapture();
 }
 
-void Win32Platform::Present(const Bitmap& face, const Rect& area) {
-  if (!window_ || !face_) return;
+void Win32Platform::DoPresent(const Bitmap& face, const Rect& area) {
+  if (!face_) return;
   const Rect part = area.Intersect(face.Bounds()).Intersect(face_->Bounds());
   if (part.Empty()) return;
   face_->Update(face, part);
@@ -223,8 +220,7 @@ void Win32Platform::Present(const Bitmap& face, const Rect& area) {
   }
 }
 
-void Win32Platform::SetIcon(const Bitmap& icon) {
-  if (!window_) return;
+void Win32Platform::DoSetIcon(const Bitmap& icon) {
   const HICON made = icon.Empty() ? nullptr : IconFrom(icon);
   SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
   SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));

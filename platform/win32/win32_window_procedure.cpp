@@ -68,7 +68,7 @@ LRESULT Win32Platform::HandleWindowMessage(HWND window, UINT id, WPARAM wParam, 
 
 bool Win32Platform::SetCursorFor(LPARAM hitTest) {
   if (LOWORD(hitTest) != HTCLIENT) return false;
-  ::SetCursor(cursor_ == CursorShape::Hand ? handCursor_ : arrowCursor_);
+  ::SetCursor(cursor_ == PointerShape::Hand ? handCursor_ : arrowCursor_);
   return true;
 }
 

@@ -49,7 +49,7 @@ X11Platform::X11Platform(Display* display)
   const int randrVersion = ReadRandrVersion(display);
   // Monitors, and which of them is primary, came with version 1.5.
   hasRandr_ = randrVersion >= RandrVersion(1, 5);
-  scale_ = ReadDisplayScale(display, randrVersion);
+  scale_ = ReadDisplayScale(randrVersion);
 }
 
 X11Platform::~X11Platform() {

@@ -4,7 +4,7 @@
 
 namespace prank {
 
-std::string X11Platform::ExecutablePath() {
+std::string X11Platform::DoExecutablePath() {
   // The link is read whole however long it is: a buffer that came back full may have been cut.
   std::string path(256, '\0');
   for (;;) {

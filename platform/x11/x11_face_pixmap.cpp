@@ -31,6 +31,10 @@ FacePixmap::FacePixmap(Display* display, Drawable sameScreen, int width, int hei
     visual = DefaultVisual(display, screen);
     depth = DefaultDepth(display, screen);
   }
+  // Colour-mapped visuals have no channel masks: their colours come from the shared map.
+  if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
+    cube_ = std::make_unique<ColourCube>(display, screen);
+  }
   image_ = XCreateImage(display, visual, static_cast<unsigned int>(depth), ZPixmap, 0, nullptr,
                         static_cast<unsigned int>(width), static_cast<unsigned int>(height), 32, 0);
   // XDestroyImage frees the data with free().
@@ -74,9 +78,10 @@ void FacePixmap::Update(const Bitmap& face, const Rect& area) {
       for (int x = area.x; x < area.Right(); ++x) {
         const Pixel p = face.At(x, y);
         XPutPixel(image_, x, y,
-                  alpha | Channel((p >> 16) & 0xFF, image_->red_mask) |
-                      Channel((p >> 8) & 0xFF, image_->green_mask) |
-                      Channel(p & 0xFF, image_->blue_mask));
+                  cube_ ? cube_->Nearest(p)
+                        : alpha | Channel((p >> 16) & 0xFF, image_->red_mask) |
+                              Channel((p >> 8) & 0xFF, image_->green_mask) |
+                              Channel(p & 0xFF, image_->blue_mask));
       }
     }
   }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "platform/x11/x11_colour_cube.h"
 
 #include <X11/Xlib.h>
 
@@ -20,7 +23,8 @@ class FacePixmap {
   FacePixmap(const FacePixmap&) = delete;
   FacePixmap& operator=(const FacePixmap&) = delete;
 
-  // Converts `area` of `face` (0x00RRGGBB) into the server's pixel format and stores it.
+  // Converts `area` of `face` (0x00RRGGBB) into the server's pixel format, or the nearest colours
+  // of its colour map, and stores it.
   // `area` lies inside both.
   void Update(const Bitmap& face, const Rect& area);
   Pixmap Id() const { return pixmap_; }
@@ -34,6 +38,7 @@ class FacePixmap {
   XImage* image_;  // the conversion buffer, the pixmap's size
   Pixmap pixmap_;
   GC gc_;
+  std::unique_ptr<ColourCube> cube_;  // on a colour-mapped visual
 };
 
 }  // namespace prank

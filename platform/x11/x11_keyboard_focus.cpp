@@ -132,7 +132,7 @@ bool KeyboardFocus::OnOutsidePress(const XEvent& event) {
     } else if (event.xcookie.evtype == XI_RawButtonRelease && pressedOutside_) {
       // By the release the manager has done what the press asked of it; if it left the focus
       // here, it thinks the window pressed has it already.
-      GiveBack();
+      GiveBack(Leaving::ForAPressElsewhere);
     }
     return true;
   }
@@ -140,7 +140,7 @@ bool KeyboardFocus::OnOutsidePress(const XEvent& event) {
   // press. It goes on at once, to whichever window it was meant for.
   if (inputExtension_ < 0 && event.type == ButtonPress && event.xbutton.window == root_) {
     XAllowEvents(display_, ReplayPointer, event.xbutton.time);
-    if (event.xbutton.subwindow != window_ && ShouldHold()) GiveBack();
+    if (event.xbutton.subwindow != window_ && ShouldHold()) GiveBack(Leaving::ForAPressElsewhere);
     XFlush(display_);
     return true;
   }
@@ -156,13 +156,13 @@ void KeyboardFocus::Take() {
   Apply();
 }
 
-void KeyboardFocus::GiveBack() {
+void KeyboardFocus::GiveBack(Leaving why) {
   pressedOutside_ = false;
   focused_ = false;
   Apply();
   // The server's word, not our last event: the focus may have been handed to us, or taken from
   // us, by a request whose report has not come yet.
-  if (FocusNow() == window_) SetFocus(GiveBackTarget());
+  if (FocusNow() == window_) SetFocus(GiveBackTarget(why));
 }
 
 void KeyboardFocus::Apply() {
@@ -226,10 +226,54 @@ void KeyboardFocus::RememberFocusBefore(::Window current) {
                   reinterpret_cast<const unsigned char*>(&user), 1);
 }
 
-::Window KeyboardFocus::GiveBackTarget() {
-  if (StillUsable(before_, beforeIsPopup_)) return before_;
-  if (user_ != before_ && StillUsable(user_, false)) return user_;
+::Window KeyboardFocus::GiveBackTarget(Leaving why) {
+  const bool userBefore = !beforeIsPopup_ && StillUsable(before_, false);
+  const bool userStill = user_ != before_ && StillUsable(user_, false);
+  if (why == Leaving::Withdrawn) {
+    if (beforeIsPopup_ && StillUsable(before_, true)) return before_;
+    // As Windows activates the next window in the stacking order, where topmost windows come
+    // first: copies started together take the focus from one another in any order, and whichever
+    // of them ends, Alt+F4 pressed again must reach a copy still showing, never the user's window.
+    if (const ::Window copy = TopmostCopyOnTheScreen()) return copy;
+  }
+  // A press elsewhere, with no manager to focus what was pressed: the user's own window.
+  if (userBefore) return before_;
+  if (userStill) return user_;
   return PointerRoot;
+}
+
+::Window KeyboardFocus::TopmostCopyOnTheScreen() {
+  ::Window rootReturn = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, root_, &rootReturn, &parent, &children, &count)) return 0;
+  ::Window found = 0;
+  // Bottom to top: the last match is the topmost.
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (children[i] != window_ && IsCopy(children[i]) &&
+        XGetWindowAttributes(display_, children[i], &attributes) &&
+        attributes.map_state == IsViewable && OnTheScreen(attributes)) {
+      found = children[i];
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool KeyboardFocus::IsCopy(::Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const bool copy =
+      XGetWindowProperty(display_, window, atoms_.popupUserFocus, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) == Success &&
+      type == XA_WINDOW;
+  if (data) XFree(data);
+  return copy;
 }
 
 bool KeyboardFocus::StillUsable(::Window window, bool isPopup) {

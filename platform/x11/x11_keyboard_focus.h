@@ -29,10 +29,11 @@ namespace prank {
 //   hidden, or its window destroyed       | never: gives it back      | never
 //
 // Giving the focus back: when the popup hides, leaves the screen wholly, ends, or the user presses
-// a button anywhere else while it has the focus. The focus goes to the window that had it when
-// the popup took it, if that window is still the same one (not a newcomer that took its id) and
-// viewable, and is not another copy of the popup that is out of sight; else to the window the user
-// had before any copy took it; else to the pointer root. Coming back on the screen does not take
+// a button anywhere else while it has the focus. The focus goes to the copy of the popup that had
+// it when this one took it, if that copy is still on the screen; else to the topmost copy on the
+// screen; else to the window that had it, if that window is still the same one (not a newcomer
+// that took its id) and viewable; else to the window the user had before any copy took it; else
+// to the pointer root. Coming back on the screen does not take
 // the focus again: only a show or a press does.
 class KeyboardFocus final : public WindowFocus {
  public:
@@ -60,12 +61,15 @@ class KeyboardFocus final : public WindowFocus {
  private:
   bool ShouldHold() const { return focused_ && shown_ && onScreen_ && boxesShowing_ == 0; }
   void Take();
-  void GiveBack();
+  enum class Leaving : bool { Withdrawn, ForAPressElsewhere };
+  void GiveBack(Leaving why = Leaving::Withdrawn);
   // Grabs or lets go of the keyboard, and watches presses elsewhere or stops, as ShouldHold says.
   void Apply();
   void WatchOutsidePresses(bool watch);
   void RememberFocusBefore(::Window current);
-  ::Window GiveBackTarget();
+  ::Window GiveBackTarget(Leaving why);
+  ::Window TopmostCopyOnTheScreen();
+  bool IsCopy(::Window window);
   bool StillUsable(::Window window, bool isPopup);
   bool OnTheScreen(const XWindowAttributes& attributes);
   ::Window FocusNow();

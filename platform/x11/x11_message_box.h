@@ -1,6 +1,5 @@
 #pragma once
 
-// Our own headers come before the X11 ones, whose macros (CursorShape) would garble them.
 #include <array>
 #include <memory>
 #include <optional>

@@ -7,7 +7,7 @@
 
 namespace prank {
 
-void X11Platform::ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) {
+void X11Platform::DoShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) {
   // The box must get the pointer: a capture or a move of the popup would keep it from the box, and
   // the popup sees no pointer input until the box is gone.
   LetGoOfPointer();
@@ -17,7 +17,7 @@ void X11Platform::ShowMessageBox(std::string_view gbkText, std::string_view gbkC
   openBoxes_.push_back(&box);
   XFlush(display_);
   RunModalLoop(
-      queue_, [this](const Message& m) { DispatchMessage(m); }, [&box] { return box.Dismissed(); });
+      queue_, [this](const Message& m) { DeliverMessage(m); }, [&box] { return box.Dismissed(); });
   std::erase(openBoxes_, &box);
   // Ended by a quit request rather than by the user.
   if (!box.Dismissed() && focus_) focus_->BoxDismissed();

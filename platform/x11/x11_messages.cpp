@@ -30,7 +30,7 @@ std::optional<PointerButton> ButtonFromX(unsigned int button) {
 
 }  // namespace
 
-std::uint32_t X11Platform::TickCount() {
+std::uint32_t X11Platform::DoTickCount() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +

@@ -1,7 +1,5 @@
 #pragma once
 
-// Include this before any X11 header: Xlib defines macros (None, CursorShape) that would garble
-// our own declarations, so they are read first.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,8 +9,6 @@
 #include "platform/own_queue_platform.h"
 
 #include <X11/Xlib.h>
-// A constant of XQueryBestSize that would hide our own type of that name; we never use it.
-#undef CursorShape
 
 #include "platform/x11/x11_atoms.h"
 #include "platform/x11/x11_face_pixmap.h"
@@ -50,32 +46,32 @@ class X11Platform final : public OwnQueuePlatform {
   X11Platform& operator=(const X11Platform&) = delete;
 
   // ---- Platform (the messages and timers are OwnQueuePlatform's)
-  std::uint32_t TickCount() override;
-  std::string ExecutablePath() override;
-  char PathSeparator() override { return '/'; }
-  int ScreenWidth() override;
-  int ScreenHeight() override;
-  int DisplayScale() override { return scale_; }
+  std::uint32_t DoTickCount() override;
+  std::string DoExecutablePath() override;
+  char DoPathSeparator() override { return '/'; }
+  int DoScreenWidth() override;
+  int DoScreenHeight() override;
+  int DoDisplayScale() override { return scale_; }
   // A version of RandR as one number that orders as the versions do.
   static constexpr int RandrVersion(int major, int minor) { return major * 100 + minor; }
-  bool CreateWindow(int width, int height, WindowHandler& handler) override;
-  void DestroyWindow() override;
-  Rect WindowRect() override;
-  void ShowWindow(bool visible) override;
-  bool IsWindowVisible() override { return visible_; }
-  void SetOutline(const std::vector<Rect>& outline) override;
-  void SetCursor(CursorShape shape) override;
-  void SetCapture() override;
-  void ReleaseCapture() override;
-  void BeginInteractiveMove(Point grabbed) override;
-  void Present(const Bitmap& face, const Rect& area) override;
-  void SetIcon(const Bitmap& icon) override;
-  void DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
-                Colour colour, TextLines lines) override;
-  void ShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
+  bool DoOpenWindow(int width, int height, WindowHandler& handler) override;
+  void DoDestroyWindow() override;
+  Rect DoWindowRect() override;
+  void DoShowWindow(bool visible) override;
+  bool DoIsWindowVisible() override { return visible_; }
+  void DoSetOutline(const std::vector<Rect>& outline) override;
+  void DoSetCursor(PointerShape shape) override;
+  void DoSetCapture() override;
+  void DoReleaseCapture() override;
+  void DoBeginInteractiveMove(Point grabbed) override;
+  void DoPresent(const Bitmap& face, const Rect& area) override;
+  void DoSetIcon(const Bitmap& icon) override;
+  void DoDrawLabelText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
+                       Colour colour, TextLines lines) override;
+  void DoShowMessageBox(std::string_view gbkText, std::string_view gbkCaption) override;
 
  private:
-  void MoveClampedWindow(int left, int top) override;
+  void DoMoveWindow(int left, int top) override;
   // ---- InputSource
   void CollectInput(MessageQueue& queue, std::optional<std::uint32_t> timeoutMs) override;
 
@@ -92,7 +88,7 @@ class X11Platform final : public OwnQueuePlatform {
   // ---- Screen (x11_screen.cpp)
   // RandR's version as RandrVersion(major, minor) gives it; 0 without RandR.
   static int ReadRandrVersion(Display* display);
-  static int ReadDisplayScale(Display* display, int randrVersion);
+  int ReadDisplayScale(int randrVersion);
   // The primary monitor in root pixels.
   Rect ScreenRect();
   // A position of the program's on the root window and back, for the monitor `screen`.
@@ -161,7 +157,7 @@ class X11Platform final : public OwnQueuePlatform {
   Colormap colormap_ = 0;  // of the window's visual, when it is not the default one
   ::Cursor arrowCursor_ = 0;
   ::Cursor handCursor_ = 0;
-  CursorShape cursor_ = CursorShape::Arrow;
+  PointerShape cursor_ = PointerShape::Arrow;
 
   bool leftDown_ = false;
   bool captured_ = false;

@@ -6,21 +6,17 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/x11/x11_display_scale.h"
 
 namespace prank {
 
 namespace {
 
-// The density a desktop's font settings are written for when they say nothing else.
-constexpr double kUsualDpi = 96.0;
-constexpr int kLargestScale = 8;
-
-// The scale a high-density desktop asks for through the dots per inch it gives its fonts
-// (Xft.dpi, which desktops set to 192 for 200 %), rounded to a whole number of pixels.
-int ScaleFromFontDpi(Display* display) {
+// The scale a high-density desktop asks for through the dots per inch it gives its fonts.
+int ScaleAskedByFonts(Display* display) {
   const char* resources = XResourceManagerString(display);
   if (!resources) return 1;
   XrmInitialize();
@@ -29,11 +25,10 @@ int ScaleFromFontDpi(Display* display) {
   XrmValue value{};
   int scale = 1;
   if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-    const double dpi = std::strtod(value.addr, nullptr);
-    if (std::isfinite(dpi)) scale = static_cast<int>(std::lround(dpi / kUsualDpi));
+    scale = ScaleFromFontDpi(value.addr);
   }
   XrmDestroyDatabase(database);
-  return std::clamp(scale, 1, kLargestScale);
+  return scale;
 }
 
 // Under XWayland the Wayland compositor enlarges X programs itself; scaling again would show the
@@ -75,14 +70,14 @@ int X11Platform::ReadRandrVersion(Display* display) {
   return RandrVersion(major, minor);
 }
 
-int X11Platform::ReadDisplayScale(Display* display, int randrVersion) {
-  // For trying a scale on any display, and for the tests.
-  if (const char* forced = std::getenv("PRANK_POPUP_SCALE")) {
-    const int scale = std::atoi(forced);
-    if (scale >= 1 && scale <= kLargestScale) return scale;
-  }
-  if (UnderXWayland(display, randrVersion)) return 1;
-  return ScaleFromFontDpi(display);
+int X11Platform::ReadDisplayScale(int randrVersion) {
+  // A forced count, for trying a scale on any display and for the tests; else none under XWayland,
+  // where the compositor scales; else what the desktop's fonts ask for.
+  const char* forced = std::getenv("PRANK_POPUP_SCALE");
+  if (!forced && UnderXWayland(display_, randrVersion)) return 1;
+  const int wanted = forced ? ScaleFromCount(forced) : ScaleAskedByFonts(display_);
+  const Rect monitor = ScreenRect();
+  return FitScaleToMonitor(wanted, monitor.width, monitor.height);
 }
 
 Rect X11Platform::ScreenRect() {
@@ -102,11 +97,11 @@ Rect X11Platform::ScreenRect() {
   return {0, 0, root.width, root.height};
 }
 
-int X11Platform::ScreenWidth() {
+int X11Platform::DoScreenWidth() {
   return ScreenRect().width / scale_;
 }
 
-int X11Platform::ScreenHeight() {
+int X11Platform::DoScreenHeight() {
   return ScreenRect().height / scale_;
 }
 

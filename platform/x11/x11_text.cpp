@@ -9,8 +9,8 @@ TextDrawer& X11Platform::Text() {
   return *text_;
 }
 
-void X11Platform::DrawText(Bitmap& target, const Rect& box, const Rect& clip, std::string_view gbk,
-                           Colour colour, TextLines lines) {
+void X11Platform::DoDrawLabelText(Bitmap& target, const Rect& box, const Rect& clip,
+                                  std::string_view gbk, Colour colour, TextLines lines) {
   Text().Draw(target, box, clip, gbk, colour, lines);
 }
 

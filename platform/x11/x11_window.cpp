@@ -21,7 +21,7 @@ constexpr Pixel kFaceColour = 0xF0F0F0;
 
 }  // namespace
 
-bool X11Platform::CreateWindow(int width, int height, WindowHandler& handler) {
+bool X11Platform::DoOpenWindow(int width, int height, WindowHandler& handler) {
   if (window_ || width <= 0 || height <= 0) return false;
   int shapeEvents = 0;
   int shapeErrors = 0;
@@ -98,8 +98,7 @@ void X11Platform::SetWindowProperties() {
                   static_cast<int>(state.size()));
 }
 
-void X11Platform::DestroyWindow() {
-  if (!handler_) return;
+void X11Platform::DoDestroyWindow() {
   focus_.reset();
   handler_ = nullptr;
   visible_ = false;
@@ -150,7 +149,7 @@ X11Platform::PointerState X11Platform::QueryPointer() {
   return pointer;
 }
 
-Rect X11Platform::WindowRect() {
+Rect X11Platform::DoWindowRect() {
   // Nobody but the program moves an unmanaged window, and the server has carried out every move
   // asked before this question: its answer is where the window stands, on the monitor that is
   // primary now.
@@ -163,8 +162,7 @@ Rect X11Platform::WindowRect() {
   return {at.x, at.y, size_.x, size_.y};
 }
 
-void X11Platform::MoveClampedWindow(int left, int top) {
-  if (!window_) return;
+void X11Platform::DoMoveWindow(int left, int top) {
   written_ = {left, top};
   writtenScreen_ = ScreenRect();
   writtenRoot_ = ToRoot(written_, writtenScreen_);
@@ -190,8 +188,8 @@ void X11Platform::ApplyShape() {
                           static_cast<int>(rectangles.size()), ShapeSet, Unsorted);
 }
 
-void X11Platform::ShowWindow(bool visible) {
-  if (!window_ || visible == visible_) return;
+void X11Platform::DoShowWindow(bool visible) {
+  if (visible == visible_) return;
   visible_ = visible;
   if (!visible) {
     if (moving_) LetGoOfPointer();
@@ -205,30 +203,29 @@ void X11Platform::ShowWindow(bool visible) {
   XFlush(display_);
 }
 
-void X11Platform::SetOutline(const std::vector<Rect>& outline) {
-  if (!window_) return;
+void X11Platform::DoSetOutline(const std::vector<Rect>& outline) {
   outline_ = outline;
   outlineSet_ = true;
   ApplyShape();
   XFlush(display_);
 }
 
-void X11Platform::SetCursor(CursorShape shape) {
-  if (!window_ || shape == cursor_) return;
+void X11Platform::DoSetCursor(PointerShape shape) {
+  if (shape == cursor_) return;
   cursor_ = shape;
-  XDefineCursor(display_, window_, shape == CursorShape::Hand ? handCursor_ : arrowCursor_);
+  XDefineCursor(display_, window_, shape == PointerShape::Hand ? handCursor_ : arrowCursor_);
   XFlush(display_);
 }
 
-void X11Platform::SetCapture() {
-  if (!window_ || moving_) return;
+void X11Platform::DoSetCapture() {
+  if (moving_) return;
   // Everything the pointer does is reported to the window, in its own coordinates.
   captured_ = XGrabPointer(display_, window_, False,
                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                            GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess;
 }
 
-void X11Platform::ReleaseCapture() {
+void X11Platform::DoReleaseCapture() {
   if (captured_) LetGoOfPointer();
 }
 
@@ -239,8 +236,8 @@ void X11Platform::LetGoOfPointer() {
   XFlush(display_);
 }
 
-void X11Platform::BeginInteractiveMove(Point grabbed) {
-  if (!window_ || !visible_ || moving_) return;
+void X11Platform::DoBeginInteractiveMove(Point grabbed) {
+  if (!visible_ || moving_) return;
   // As a press on a caption would: only while the left button is still held.
   const PointerState pointer = QueryPointer();
   if (!(pointer.buttons & Button1Mask)) return;
@@ -261,8 +258,8 @@ void X11Platform::FollowOwnMove(int rootX, int rootY) {
   MoveWindow(to.x, to.y);
 }
 
-void X11Platform::Present(const Bitmap& face, const Rect& area) {
-  if (!window_ || !face_) return;
+void X11Platform::DoPresent(const Bitmap& face, const Rect& area) {
+  if (!face_) return;
   const Rect part = area.Intersect(face.Bounds()).Intersect(face_->Bounds());
   if (part.Empty()) return;
   face_->Update(face, part);
@@ -273,8 +270,7 @@ void X11Platform::Present(const Bitmap& face, const Rect& area) {
   XFlush(display_);
 }
 
-void X11Platform::SetIcon(const Bitmap& icon) {
-  if (!window_) return;
+void X11Platform::DoSetIcon(const Bitmap& icon) {
   if (icon.Empty()) {
     XDeleteProperty(display_, window_, atoms_.netWmIcon);
     return;

@@ -70,17 +70,17 @@ class PlatformContract : public ::testing::TestWithParam<ContractBackend> {
     std::string error;
     platform_ = GetParam().make(error);
     ASSERT_TRUE(platform_) << error;
-    ASSERT_TRUE(platform_->CreateWindow(kWidth, kHeight, handler_));
+    ASSERT_TRUE(platform_->OpenWindow(kWidth, kHeight, handler_));
   }
 
   // Waits until a message is pending, for longer than any busy machine takes to deliver input.
   bool WaitForAMessage() {
     Message m;
     for (int wait = 0; wait < 30; ++wait) {
-      if (platform_->PeekMessage(m)) return true;
+      if (platform_->PeekAtMessage(m)) return true;
       platform_->WaitMessage(1000);
     }
-    return platform_->PeekMessage(m);
+    return platform_->PeekAtMessage(m);
   }
 
   CountingHandler handler_;

@@ -19,7 +19,7 @@ ContractBackend Sim() {
             auto& sim = static_cast<SimPlatform&>(platform);
             for (const PointerStep& step : steps) {
               sim.MovePointer(step.at.x, step.at.y);
-              if (step.button == PointerButton::None) continue;
+              if (step.button == PointerButton::NoButton) continue;
               if (step.down) {
                 sim.PressButton(step.button);
               } else {

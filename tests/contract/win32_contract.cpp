@@ -44,7 +44,7 @@ ContractBackend Win32() {
           [](Platform&, const std::vector<PointerStep>& steps) {
             for (const PointerStep& step : steps) {
               ASSERT_TRUE(SetCursorPos(step.at.x, step.at.y));
-              if (step.button == PointerButton::None) continue;
+              if (step.button == PointerButton::NoButton) continue;
               INPUT press{};
               press.type = INPUT_MOUSE;
               press.mi.dwFlags = ButtonFlag(step.button, step.down);

@@ -35,7 +35,7 @@ ContractBackend X11() {
             for (const PointerStep& step : steps) {
               command +=
                   " mousemove " + std::to_string(step.at.x) + " " + std::to_string(step.at.y);
-              if (step.button == PointerButton::None) continue;
+              if (step.button == PointerButton::NoButton) continue;
               command += (step.down ? " mousedown " : " mouseup ") +
                          std::string(ButtonNumber(step.button));
             }

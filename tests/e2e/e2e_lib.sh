@@ -61,8 +61,9 @@ has_line() { [ -s "$1" ]; }
 
 # A server of our own on a display number it picks itself (-displayfd), with a black root, that
 # stays up between clients (a server that resets when its last client leaves turns the next away).
+# $1, if given, is the screen's depth in bits (8 gives a pseudo-colour display).
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -noreset -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 "1024x768x${1:-24}" -br -noreset -nolisten tcp 3>"$work/display" \
     2>"$work/xserver.log" &
   use_server Xvfb
 }

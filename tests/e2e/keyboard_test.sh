@@ -9,7 +9,8 @@
 #      back: when it rises again a day later, it leaves the focus with the xterm;
 #      above: an xterm mapped later over its raised place, and then activated, does not cover it;
 #   2. copies2, copies3: with two and with three copies held on the screen, each Alt+F4 ends one
-#      copy, with exit code 0, and the user's xterm survives every one;
+#      copy, with exit code 0, and the user's xterm survives every one (KEYBOARD_COPIES="1 20"
+#      tries other counts, KEYBOARD_ONLY_COPIES=1 runs only these);
 #   3. giveback-noxinput: with the XInput extension hidden from the program, a click on the xterm
 #      gives the focus back, and typing reaches it; without a manager also giveback, with XInput;
 # and quiet: the program wrote nothing in any run.
@@ -67,6 +68,7 @@ end_popup() {
   fi
 }
 
+if [ -z "${KEYBOARD_ONLY_COPIES:-}" ]; then
 # Run 1: one copy on a clock of its own, through its hold, its park and its next rise.
 start_popup_on_moved_clock
 win=$("$PROBE" find 10000) || fail "no popup window under $WM"
@@ -134,6 +136,7 @@ fi
 end_popup
 xdotool windowclose "$over" 2>/dev/null || xdotool windowkill "$over" 2>/dev/null || true
 focus_user || true
+fi
 
 # Run 2: N copies, started together; each Alt+F4, pressed once a copy holds the keyboard as it
 # does when it shows, must end one copy and leave the xterm.
@@ -147,7 +150,7 @@ copies() {
     start_popup
     pids="$pids $popup"
   done
-  if ! within 300 all_risen; then
+  if ! within $((300 + 20 * n)) all_risen; then
     copies_detail="$n copies did not all rise: $("$PROBE" popups | tr '\n' ';')"
     return 1
   fi
@@ -176,7 +179,7 @@ copies() {
   done
   copies_detail="$n times Alt+F4 ended the $n copies one by one with exit code 0; the xterm survived"
 }
-for n in 2 3; do
+for n in ${KEYBOARD_COPIES:-2 3}; do
   if copies "$n"; then
     check "copies$n" PASS "$copies_detail"
   else
@@ -208,8 +211,10 @@ giveback_check() {
   fi
   end_popup
 }
-name=giveback-noxinput giveback_check noxinput "LD_PRELOAD=$hide_xinput" "$preloading"
-[ "$WM" != bare ] || name=giveback giveback_check xinput
+if [ -z "${KEYBOARD_ONLY_COPIES:-}" ]; then
+  name=giveback-noxinput giveback_check noxinput "LD_PRELOAD=$hide_xinput" "$preloading"
+  [ "$WM" != bare ] || name=giveback giveback_check xinput
+fi
 
 if [ -z "$wrote" ]; then
   check quiet PASS "the program wrote nothing"

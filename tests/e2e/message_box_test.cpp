@@ -1,7 +1,7 @@
 // The message box window on a real X server (ctest runs this under xvfb-run, with no window
 // manager): its properties, place, look, focus and what dismisses it.
 
-// Everything else before the X11 headers, whose macros (None, CursorShape) would garble it.
+// GoogleTest before the X11 headers, whose macros (None, Bool, Status) would garble it.
 #include <gtest/gtest.h>
 
 #include <algorithm>

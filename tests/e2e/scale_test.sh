@@ -3,7 +3,7 @@
 # scale 2, forced by PRANK_POPUP_SCALE or asked for by the desktop's Xft.dpi of 192, is the face at
 # scale 1 enlarged twice, each pixel a square of four, except where text is drawn: the text is
 # drawn anew in a font twice as large, sharper than an enlargement. The place, the outline and the
-# pointer follow the scale.
+# pointer follow the scale, which never puts any of the risen popup off the screen.
 # Arguments: POPUP PROBE WM STAMP, where STAMP is prank-stamp.
 . "$(dirname "$0")/e2e_lib.sh"
 STAMP=$4
@@ -91,6 +91,21 @@ close_popup
 echo "Xft.dpi: 192" | xrdb -merge
 run_at_scale 2 dpi
 close_popup
+
+# A density no monitor has, from the fonts or forced, gives the largest scale at which the risen
+# popup still lies inside the screen (1024 x 768: 3), so its close button can be reached; a forced
+# value that is no number keeps scale 1.
+echo "Xft.dpi: 1e9" | xrdb -merge
+for forced in "" 8; do
+  run_at_scale 3 "huge${forced}" ${forced:+PRANK_POPUP_SCALE=$forced}
+  set -- $("$PROBE" toplevel "$win")
+  [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$screen_width" ] &&
+    [ $(($2 + $4)) -le "$screen_height" ] || fail "huge${forced}: the popup lies at $*, off the screen"
+  close_popup
+done
+run_at_scale 1 not-a-number PRANK_POPUP_SCALE=eight
+close_popup
+echo "Xft.dpi: 192" | xrdb -merge
 
 # The outline: each rectangle twice as large.
 awk '{ print 2 * $1, 2 * $2, 2 * $3, 2 * $4 }' "$work/shape-one" | sort >"$work/shape-doubled"

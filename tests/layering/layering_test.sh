@@ -52,13 +52,24 @@ expect_check fail platform/x11/a.cpp '#include "platform/win32/win32_platform.h"
 expect_check fail tools/stamp/a.cpp '#include "popup/face.h"' "tools use neutral code only"
 expect_check fail app/a.cpp '#include "../texts/appended_texts.h"' "a relative path hides the folder"
 
-# GUI system headers outside the code that draws with them.
+# Window-system headers outside the code that draws with them.
 expect_check fail platform/sim/a.cpp '#include <X11/Xlib.h>' "the sim shows no GUI"
 expect_check fail popup/a.cpp '#include <pango/pangocairo.h>' "the popup draws through the platform"
 expect_check fail app/a.cpp '#  include <windows.h>' "windows.h in app"
 expect_check fail platform/a.cpp '#include <cairo.h>' "cairo in the shared code"
 expect_check fail platform/text/text_drawer.h '#include <pango/pango.h>' "the drawers' interface"
 expect_check fail platform/win32/a.cpp '#include <X11/Xutil.h>' "X11 in the Windows backend"
+
+# System headers are named by family: a header of no family the table knows fails wherever the
+# row does not allow everything, and the operating system's calls stay out of the portable core.
+expect_check pass popup/a.cpp '#include <stdint.h>' "the C library is standard"
+expect_check pass platform/x11/a.cpp '#include <unistd.h>' "the X11 backend waits on its socket"
+expect_check pass tests/a.cpp '#include <gtest/gtest.h>' "tests include anything"
+expect_check fail popup/a.cpp '#include <gtk/gtk.h>' "a toolkit the table does not know"
+expect_check fail popup/a.cpp '#include <wayland-client.h>' "Wayland unknown to the table"
+expect_check fail popup/a.cpp '#include <wincodec.h>' "a Windows header in the core"
+expect_check fail popup/a.cpp '#include <unistd.h>' "system calls in the core"
+expect_check fail platform/x11/a.cpp '#include <gtk/gtk.h>' "a backend includes only its families"
 
 # A folder the table does not know.
 expect_check fail extras/a.cpp '#include <vector>' "a new folder needs a row" 1

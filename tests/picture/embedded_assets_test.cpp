@@ -83,7 +83,7 @@ TEST_F(BackgroundPicture, OutlineIsTheNotchedPanel) {
   for (int y = 3; y <= 170; ++y) run(y, 1, 252);
   run(171, 2, 251);
   run(172, 3, 250);
-  EXPECT_EQ(OutlineRuns(picture, 0x00FF00FF), expected);
+  EXPECT_EQ(OutlineRuns(picture, ColourFromRef(0x00FF00FF)), expected);
 }
 
 TEST_F(BackgroundPicture, FrameAndCornersHaveTheirExactColours) {

@@ -8,7 +8,7 @@
 namespace prank {
 namespace {
 
-const Colour kMagenta = 0x00FF00FF;
+const Colour kMagenta = ColourFromRef(0x00FF00FF);
 const Pixel kKeyPixel = MakePixel(255, 0, 255);
 
 // Rows drawn as text: '.' is the key, any other letter a colour of its own.
@@ -60,7 +60,7 @@ TEST(OutlineRuns, ReadsTheKeyAsRedInTheLowByte) {
   Bitmap picture(3, 1, MakePixel(255, 0, 0));
   picture.Set(1, 0, MakePixel(0, 0, 255));
   const std::vector<Rect> expected = {{0, 0, 1, 1}, {2, 0, 1, 1}};
-  EXPECT_EQ(OutlineRuns(picture, 0x00FF0000), expected);
+  EXPECT_EQ(OutlineRuns(picture, ColourFromRef(0x00FF0000)), expected);
 }
 
 }  // namespace

@@ -84,24 +84,24 @@ TEST_F(FaceTest, PointerShapesMovesAndPressesByPlace) {
   struct Case {
     std::string place;
     Point at;
-    CursorShape cursor;
+    PointerShape cursor;
     bool moves;
     bool opensBox;
   };
   const std::vector<Case> cases = {
-      {"frame", {1, 100}, CursorShape::Arrow, true, false},
-      {"emblem", {15, 15}, CursorShape::Arrow, true, false},
-      {"title band beside the strip", {210, 10}, CursorShape::Arrow, true, false},
-      {"top row of the title strip", {100, 2}, CursorShape::Arrow, true, false},
-      {"title", {60, 14}, CursorShape::Arrow, false, true},
-      {"body", {40, 60}, CursorShape::Hand, false, true},
-      {"margin of the body's box", {14, 40}, CursorShape::Arrow, true, false},
-      {"signature", {200, 125}, CursorShape::Arrow, true, false},
-      {"view link", {220, 155}, CursorShape::Hand, false, false},
-      {"hand spot over the box", {240, 40}, CursorShape::Hand, false, false},
-      {"hand spot at the outline's edge", {252, 40}, CursorShape::Hand, false, false},
-      {"close button", {230, 10}, CursorShape::Arrow, false, false},
-      {"bottom band", {100, 160}, CursorShape::Arrow, true, false},
+      {"frame", {1, 100}, PointerShape::Arrow, true, false},
+      {"emblem", {15, 15}, PointerShape::Arrow, true, false},
+      {"title band beside the strip", {210, 10}, PointerShape::Arrow, true, false},
+      {"top row of the title strip", {100, 2}, PointerShape::Arrow, true, false},
+      {"title", {60, 14}, PointerShape::Arrow, false, true},
+      {"body", {40, 60}, PointerShape::Hand, false, true},
+      {"margin of the body's box", {14, 40}, PointerShape::Arrow, true, false},
+      {"signature", {200, 125}, PointerShape::Arrow, true, false},
+      {"view link", {220, 155}, PointerShape::Hand, false, false},
+      {"hand spot over the box", {240, 40}, PointerShape::Hand, false, false},
+      {"hand spot at the outline's edge", {252, 40}, PointerShape::Hand, false, false},
+      {"close button", {230, 10}, PointerShape::Arrow, false, false},
+      {"bottom band", {100, 160}, PointerShape::Arrow, true, false},
   };
   // Positions and places stay in the program's pixels however large the display shows them.
   for (const int scale : {1, 2}) {
@@ -112,7 +112,7 @@ TEST_F(FaceTest, PointerShapesMovesAndPressesByPlace) {
       run.PointAt(Raised, {c.at.x - 1, c.at.y});
       run.PointAt(Raised + 1, c.at);
       run.Press(Raised + 1);
-      CursorShape cursor = CursorShape::Arrow;
+      PointerShape cursor = PointerShape::Arrow;
       bool moving = false;
       run.sim.At(Raised + 2, [&] {
         cursor = run.sim.Cursor();

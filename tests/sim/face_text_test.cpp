@@ -46,7 +46,7 @@ TEST_F(FaceText, ChangingTheBodyColourOrTextLeavesNoTrace) {
 
   SimPlatform changedSim;
   NoHandler handler;
-  ASSERT_TRUE(changedSim.CreateWindow(254, 173, handler));
+  ASSERT_TRUE(changedSim.OpenWindow(254, 173, handler));
   Face changed(changedSim, pictures);
   changed.Redraw(changed.Pixels().Bounds());
   changed.SetText(ControlName::透明标签_内容, longer);
@@ -91,7 +91,7 @@ TEST_F(FaceText, TheSignatureBoxHidesTheBodysBottomRows) {
   // Drawn alone, the body has ink where the signature lies over it...
   Bitmap alone(254, 173, PixelFromColour(White));
   const Rect bodyBox = WindowRectOf(ControlName::透明标签_内容);
-  sim.DrawText(alone, bodyBox, bodyBox, body, BodyHoverColour, TextLines::Wrapped);
+  sim.DrawLabelText(alone, bodyBox, bodyBox, body, BodyHoverColour, TextLines::Wrapped);
   ASSERT_GT(CountColour(alone, overlap, BodyHoverColour), 0);
   face.SetTextColour(ControlName::透明标签_内容, BodyHoverColour);
   // ...but on the popup the signature's white box covers it there, and only there.
@@ -127,8 +127,8 @@ TEST_F(FaceText, AtScaleTwoThePicturesAreEnlargedAndTheTextIsDrawnAnew) {
   NoHandler handler;
   SimPlatform oneSim;
   SimPlatform twoSim(SimConfig{.displayScale = 2});
-  ASSERT_TRUE(oneSim.CreateWindow(254, 173, handler));
-  ASSERT_TRUE(twoSim.CreateWindow(254, 173, handler));
+  ASSERT_TRUE(oneSim.OpenWindow(254, 173, handler));
+  ASSERT_TRUE(twoSim.OpenWindow(254, 173, handler));
   Face one(oneSim, pictures);
   Face two(twoSim, pictures);
   for (const auto& [name, text] : texts) {

@@ -79,7 +79,7 @@ TEST_F(Reactions, APressOnTheTitleOrBodyOpensTheBoxAndThePopupIgnoresThePointerM
   Release(HoldStart + 101);
   ClickAt(HoldStart + 200, Body);  // ignored: the box is open
   PointAt(HoldStart + 300, Body);  // no hover while the box is open
-  Colour colourDuringBox = 0;
+  Colour colourDuringBox{};
   sim.At(HoldStart + 400, [&] { colourDuringBox = BodyColour(); });
   ClickAt(HoldStart + 6000, Body);
   PointAt(HoldStart + 12'000, Title);
@@ -232,7 +232,7 @@ TEST_F(Reactions, ThePopupTakesNoPointerInputUntilTheBoxCallHasReturned) {
   ClickAt(500'000, CloseButton);
   ClickAt(2'000'000, Title);  // box dismissed, but its call has not returned
   PointAt(2'000'100, Body);
-  Colour colourWhileDisabled = 0;
+  Colour colourWhileDisabled{};
   sim.At(2'000'200, [&] { colourWhileDisabled = BodyColour(); });
   ClickAt(InnerHoldEnds + 1000, Title);
   ASSERT_EQ(RunUntilClose(InnerHoldEnds + 20'000), 0);

@@ -15,7 +15,7 @@ class ScriptedWindow final : public AppWindow {
 
   bool Create() override {
     if (onCreate) onCreate();
-    return program_.GetPlatform().CreateWindow(254, 173, program_);
+    return program_.GetPlatform().OpenWindow(254, 173, program_);
   }
   void OnCreated() override {
     if (onCreated) onCreated();

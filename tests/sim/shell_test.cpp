@@ -64,7 +64,7 @@ TEST(Shell, TimersStopWithTheWindow) {
   EXPECT_EQ(program.Run(window), 0);
   EXPECT_EQ(ticks, 5);
   Message next;
-  EXPECT_FALSE(sim.PeekMessage(next));  // no tick is left behind the quit request
+  EXPECT_FALSE(sim.PeekAtMessage(next));  // no tick is left behind the quit request
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/texts/temp_folder.h"
+#include "tools/stamp/popup_marker.h"
 #include "tools/stamp/stamp_copy.h"
 
 namespace prank {
@@ -24,15 +25,17 @@ void ExpectTexts(const Utf8Texts& got, const Utf8Texts& expected) {
 // which is how a multi-line field takes its line breaks.
 TEST(ShownTexts, AreTheBlocksTextsInUtf8WithTheirLineBreaksAsStored) {
   TempFolder folder;
-  const auto copy = folder.Write(
-      "copy.exe", "IMAGE", 0, "\xcf\xb5\xcd\xb3\0one\r\ntwo\0\xca\xf0\xc3\xfb\0"s + OffsetBytes(5));
+  const std::string image = "IMAGE" + PopupBuildMarker();
+  const auto copy = folder.Write("copy.exe", image, 0,
+                                 "\xcf\xb5\xcd\xb3\0one\r\ntwo\0\xca\xf0\xc3\xfb\0"s +
+                                     OffsetBytes(static_cast<std::uint32_t>(image.size())));
   ExpectTexts(ShownTexts(copy), {"系统", "one\r\ntwo", "署名"});
 }
 
 // What the window saves, read back as the window reads it when the copy is opened again.
 TEST(ShownTexts, GiveBackWhatWasStampedWithLineBreaksAsCrLf) {
   TempFolder folder;
-  const auto popup = folder.Write("prank-popup.exe", "IMAGE");
+  const auto popup = folder.Write("prank-popup.exe", "IMAGE" + PopupBuildMarker());
   const auto copy = folder.Path() / "copy.exe";
   StampCopy(popup, copy, PrepareBlockTexts({"你好 & bye", "a\nb\r\nc", ""}));
   ExpectTexts(ShownTexts(copy), {"你好 & bye", "a\r\nb\r\nc", ""});
@@ -42,17 +45,25 @@ TEST(ShownTexts, GiveBackWhatWasStampedWithLineBreaksAsCrLf) {
 // its first bytes, "MZ"), but nothing was ever stamped there.
 TEST(ShownTexts, OfAPopupNeverStampedAreEmpty) {
   TempFolder folder;
-  const auto popup = folder.Write("prank-popup.exe", "MZ\x90\0\x03\0\0\0\0\0\0\0"s);
+  const auto popup =
+      folder.Write("prank-popup.exe", "MZ\x90\0\x03\0"s + PopupBuildMarker() + "\0\0\0\0"s);
   ExpectTexts(ShownTexts(popup), {"", "", ""});
 }
 
-TEST(ShownTexts, OfAFileThatCannotBeOpenedAreRefusedNamingIt) {
+// A file that cannot be opened, and one that is no popup (a read-me chosen by mistake), are
+// refused, naming the file.
+TEST(ShownTexts, OfAFileThatIsNoPopupAreRefusedNamingIt) {
   TempFolder folder;
-  try {
-    ShownTexts(folder.Path() / "gone.exe");
-    FAIL() << "no error for a missing file";
-  } catch (const StampFailed& error) {
-    EXPECT_NE(std::string(error.what()).find("gone.exe"), std::string::npos) << error.what();
+  folder.Write("README-windows.txt", "Make your own copy\r\n");
+  for (const auto& [name, message] :
+       {std::pair{"gone.exe", "gone.exe"},
+        std::pair{"README-windows.txt", "README-windows.txt: is neither prank-popup nor a copy"}}) {
+    try {
+      ShownTexts(folder.Path() / name);
+      ADD_FAILURE() << "no error for " << name;
+    } catch (const StampFailed& error) {
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
   }
 }
 

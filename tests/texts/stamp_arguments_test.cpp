@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,12 @@ std::string Describe(const StampToolCommand& command) {
     return t ? "[" + t->title + "|" + t->body + "|" + t->signature + "]" : std::string("-");
   };
   if (std::holds_alternative<HelpCommand>(command)) return "help";
+  if (std::holds_alternative<VersionCommand>(command)) return "version";
   if (const auto* show = std::get_if<ShowCommand>(&command)) {
-    return "show " + show->executable.generic_string();
+    return "show " + path(show->executable);
   }
   if (const auto* stamp = std::get_if<StampCommand>(&command)) {
-    return "stamp " + texts(stamp->texts) + " " + stamp->executable.generic_string() + " -o " +
+    return "stamp " + texts(stamp->texts) + " " + path(stamp->executable) + " -o " +
            path(stamp->output);
   }
   const auto& preview = std::get<PreviewCommand>(command);
@@ -68,18 +70,52 @@ INSTANTIATE_TEST_SUITE_P(
         // A picture of what a copy holds.
         ParseCase{{"--preview", "p.png", "a.exe"}, "preview p.png - a.exe -o -"},
         ParseCase{{"a.exe", "--preview", "-"}, "preview - - a.exe -o -"},
-        ParseCase{{"--preview", "p.png"}, "error: no EXE"},
+        // Without EXE, the popup installed beside the tool.
+        ParseCase{{"--preview", "p.png"}, "preview p.png - - -o -"},
         ParseCase{{"--preview", "p.png", "-o", "b.exe", "a.exe"}, "error: three texts"},
-        ParseCase{{TEXTS, "--preview", "p.png", "-o", "b.exe"}, "error: no EXE"},
+        ParseCase{{TEXTS, "--preview", "p.png", "-o", "b.exe"}, "preview p.png [T|B|S] - -o b.exe"},
         ParseCase{{"--preview", "p.png", "--title", "T", "a.exe"}, "error: --body is missing"},
         ParseCase{{"--preview"}, "error: --preview needs a value"},
         ParseCase{{"--preview", "p.png", "--preview", "q.png", "a.exe"}, "error: twice"},
         ParseCase{{"--show", "--preview", "p.png", "a.exe"}, "error: --show"},
-        ParseCase{{TEXTS}, "error: no EXE"}, ParseCase{{"--show"}, "error: no EXE"},
+        ParseCase{{TEXTS}, "stamp [T|B|S] - -o -"}, ParseCase{{"--show"}, "show -"},
         ParseCase{{TEXTS, "a.exe", "b.exe"}, "error: more than one EXE"},
-        ParseCase{{TEXTS, "--colour", "a.exe"}, "error: unknown option --colour"}));
+        ParseCase{{TEXTS, "--colour", "a.exe"}, "error: unknown option --colour"},
+        ParseCase{{"--version"}, "version"},
+        // A value after "=", which may be empty or hold "=" itself.
+        ParseCase{{"--title=T", "--body=", "--signature=a=b", "--output=b.exe", "a.exe"},
+                  "stamp [T||a=b] a.exe -o b.exe"},
+        ParseCase{{"--preview=-", "--show=x"}, "error: --show takes no value"},
+        ParseCase{{"--colour=red"}, "error: unknown option --colour"},
+        ParseCase{{"--title=T", TEXTS}, "error: --title is given twice"},
+        // After "--" every argument is EXE; "-" is the standard output only for the picture.
+        ParseCase{{TEXTS, "--", "-a.exe"}, "stamp [T|B|S] -a.exe -o -"},
+        ParseCase{{TEXTS, "--", "-a.exe", "--help"}, "error: more than one EXE"},
+        ParseCase{{TEXTS, "--preview", "-", "-o", "b.exe"}, "preview - [T|B|S] - -o b.exe"},
+        ParseCase{{TEXTS, "-o", "-", "a.exe"}, "error: -o - is refused"}));
 
 #undef TEXTS
+
+// The help is read in an 80-column terminal or console, and speaks of the system it runs on.
+TEST(Help, FitsEightyColumnsAndSpeaksOfItsOwnSystem) {
+  for (const char* text : {kStampUsage, kStampShortUsage}) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
+  }
+  const std::string help = kStampUsage;
+#ifdef _WIN32
+  for (const char* unix : {"symbolic link", "SIGTERM", "FIFO", "prank-popup-stamped\n"}) {
+    EXPECT_EQ(help.find(unix), std::string::npos) << unix;
+  }
+  EXPECT_NE(help.find("prank-popup-stamped.exe"), std::string::npos);
+  EXPECT_NE(help.find("double-click"), std::string::npos);
+#else
+  EXPECT_EQ(help.find(".exe"), std::string::npos);
+  EXPECT_NE(help.find("symbolic link"), std::string::npos);
+#endif
+}
 
 }  // namespace
 }  // namespace prank

@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +25,7 @@
 
 #include "tests/texts/temp_folder.h"
 #include "texts/appended_texts.h"
+#include "tools/stamp/popup_marker.h"
 
 extern char** environ;
 
@@ -52,12 +56,14 @@ struct Running {
 };
 
 // A program, by default prank-stamp, started with `arguments` in `folder`, with `environment`
-// added to the test's own.
+// added to the test's own; what it prints on standard output goes to `out` when one is given.
 Running Start(const TempFolder& folder, const std::vector<std::string>& arguments,
               const std::vector<std::string>& program = {PRANK_STAMP_EXE},
-              std::vector<std::string> environment = {}) {
+              std::vector<std::string> environment = {}, const fs::path& out = {}) {
   Running running;
-  running.out = folder.Path().parent_path() / (folder.Path().filename().string() + ".out");
+  running.out = !out.empty()
+                    ? out
+                    : folder.Path().parent_path() / (folder.Path().filename().string() + ".out");
   running.err = folder.Path().parent_path() / (folder.Path().filename().string() + ".err");
   std::vector<std::string> all = program;
   all.insert(all.end(), arguments.begin(), arguments.end());
@@ -101,10 +107,12 @@ Outcome Finish(const Running& running) {
     wait4(running.pid, &status, 0, &usage);
     blocked = "[still running after 60 s, killed]";
   }
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWhole(running.out),
-                  ReadWhole(running.err) + blocked, WIFSIGNALED(status) ? WTERMSIG(status) : 0,
-                  usage.ru_maxrss};
-  fs::remove(running.out);
+  // A device given as the output has nothing to read back.
+  const bool device = running.out.parent_path() == "/dev";
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                  device ? std::string() : ReadWhole(running.out), ReadWhole(running.err) + blocked,
+                  WIFSIGNALED(status) ? WTERMSIG(status) : 0, usage.ru_maxrss};
+  if (!device) fs::remove(running.out);
   fs::remove(running.err);
   return outcome;
 }
@@ -126,11 +134,14 @@ fs::perms Permissions(const fs::path& path) {
   return fs::status(path).permissions();
 }
 
-// Something shaped like an executable: zero bytes all over, and last four bytes that are zero, so
-// they name offset 0 without there being a block.
+// Something shaped like a build of the popup: zero bytes all over, the popup's marker among them,
+// and last four bytes that are zero, so they name offset 0 without there being a block.
 std::string Image() {
   std::string image = "MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0"s;
-  for (int i = 0; i < 3000; ++i) image += static_cast<char>(i % 7 == 0 ? 0 : i * 31 % 251);
+  for (int i = 0; i < 3000; ++i) {
+    image += static_cast<char>(i % 7 == 0 ? 0 : i * 31 % 251);
+    if (i == 1000) image += PopupBuildMarker();
+  }
   return image + "\0\0\0\0"s;
 }
 
@@ -175,18 +186,39 @@ TEST(PrankStamp, MakesACopyThatThePopupReads) {
   EXPECT_EQ(shown.out, "title: 系统消息\nbody: 你好\nsignature: 小明\n");
 }
 
-TEST(PrankStamp, WithoutOutputWritesBesideTheInput) {
+// Without -o the copy goes to the current folder, never beside a popup in a folder such as
+// /usr/bin; without EXE the popup beside prank-stamp is copied, as it is installed.
+TEST(PrankStamp, WithoutOutputOrInputUsesTheCurrentFolderAndThePopupBesideTheTool) {
   TempFolder folder;
   const std::string image = Image();
-  folder.Write("prank.exe", image);
-  folder.Write("prank-popup", image);
-  ASSERT_EQ(RunStamp(folder, With(kChineseArguments, {"prank.exe"})).exitCode, 0);
-  ASSERT_EQ(RunStamp(folder, With(kChineseArguments, {"prank-popup"})).exitCode, 0);
-  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank.exe", "prank-stamped.exe", "prank-popup",
-                                                   "prank-popup-stamped"}));
-  EXPECT_EQ(ReadAll(folder.Path() / "prank-stamped.exe"), kChineseGbk);
-  EXPECT_EQ(ReadAll(folder.Path() / "prank-popup-stamped"), kChineseGbk);
-  EXPECT_EQ(ReadWhole(folder.Path() / "prank.exe"), image);
+  fs::create_directories(folder.Path() / "bin");
+  fs::create_directories(folder.Path() / "work");
+  folder.Write("bin/prank.exe", image);
+  folder.Write("bin/prank-popup", image);
+  fs::copy_file(PRANK_STAMP_EXE, folder.Path() / "bin/prank-stamp");
+  // Run from the work folder, as the installed tool.
+  const std::vector<std::string> inWork = {"sh", "-c", "cd work && exec \"$@\"", "sh",
+                                           (folder.Path() / "bin/prank-stamp").string()};
+  const auto run = [&](const std::vector<std::string>& arguments) {
+    const Outcome outcome = Finish(Start(folder, arguments, inWork));
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  };
+  run(With(kChineseArguments, {"../bin/prank.exe"}));
+  run(kChineseArguments);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"bin", "work"}));
+  EXPECT_EQ(ReadAll(folder.Path() / "work/prank-stamped.exe"), kChineseGbk);
+  EXPECT_EQ(ReadAll(folder.Path() / "work/prank-popup-stamped"), kChineseGbk);
+  EXPECT_EQ(ReadWhole(folder.Path() / "bin/prank.exe"), image);
+  EXPECT_EQ(ReadWhole(folder.Path() / "bin/prank-popup"), image);
+
+  // With no popup beside it, the message says where it looked and what to do.
+  fs::remove(folder.Path() / "bin/prank-popup");
+  const Outcome missing = Finish(Start(folder, kChineseArguments, inWork));
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("no EXE given, and no prank-popup beside prank-stamp in " +
+                             (folder.Path() / "bin").string() + ": name the popup to copy"),
+            std::string::npos)
+      << missing.err;
 }
 
 // Stamping a stamped copy in place, again and again, keeps one block: the file is always the
@@ -218,10 +250,12 @@ TEST(PrankStamp, StampingInPlaceReplacesTheBlock) {
 // Bytes that merely look like a block at first sight belong to the image and are kept.
 TEST(PrankStamp, KeepsAnEndThatIsNoBlock) {
   TempFolder folder;
+  const std::string head = "IMG" + PopupBuildMarker();
+  const auto at = static_cast<std::uint32_t>(head.size());
   const std::vector<std::string> images = {
-      "IMG" + "a\0b\0"s + OffsetBytes(3),        // two texts
-      "IMG" + "a\0b\0c\0d\0"s + OffsetBytes(3),  // four texts
-      "IMG" + "a\0b\0c\0x"s + OffsetBytes(3),    // a byte after the third text
+      head + "a\0b\0"s + OffsetBytes(at),        // two texts
+      head + "a\0b\0c\0d\0"s + OffsetBytes(at),  // four texts
+      head + "a\0b\0c\0x"s + OffsetBytes(at),    // a byte after the third text
   };
   for (const std::string& image : images) {
     folder.Write("prank", image);
@@ -250,6 +284,7 @@ struct RefusalCase {
   const char* name;
   std::vector<std::string> texts;
   std::vector<std::string> mentioned;
+  std::vector<std::string> notMentioned = {};
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -272,6 +307,9 @@ TEST_P(Refusal, WritesNothingAndNamesTheTextAndCharacter) {
     for (const std::string& word : c.mentioned) {
       EXPECT_NE(outcome.err.find(word), std::string::npos) << outcome.err << " lacks " << word;
     }
+    for (const std::string& word : c.notMentioned) {
+      EXPECT_EQ(outcome.err.find(word), std::string::npos) << outcome.err << " names " << word;
+    }
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank"})) << output;
     EXPECT_EQ(ReadWhole(input), image) << output;
   }
@@ -290,12 +328,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"body", "U+0E01", "ก"}},
                       RefusalCase{"InvalidUtf8InBody",
                                   {"--title", "ok", "--body", "a\xC3(", "--signature", "ok"},
-                                  {"body", "UTF-8"}}),
+                                  {"body", "UTF-8"}},
+                      // Every character refused is named at once, each with all its places, in
+                      // every text; ü, é and € are GBK's and are not named.
+                      RefusalCase{
+                          "EveryRefusedCharacterAtOnce",
+                          {"--title", "Grüße, schön", "--body", "é ä € ä ä", "--signature", "ok 😀"},
+                          {"the title holds U+00DF \"ß\" (character 4) and U+00F6 \"ö\" "
+                           "(character 11), which GBK cannot encode",
+                           "the body holds U+00E4 \"ä\" (characters 3, 7 and 9)",
+                           "the signature holds U+1F600 \"😀\" (character 4)"},
+                          {"ü", "é", "€"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PrankStamp, RefusesAnInputOfTwoGiB) {
   TempFolder folder;
-  const fs::path input = folder.Write("huge", "MZ", (1LL << 31) - 2);
+  const std::string head = "MZ" + PopupBuildMarker();
+  const fs::path input =
+      folder.Write("huge", head, (1LL << 31) - static_cast<long long>(head.size()));
   ASSERT_EQ(fs::file_size(input), 1ULL << 31);
   const Outcome outcome =
       RunStamp(folder, {"--title", "T", "--body", "B", "--signature", "S", "-o", "out", "huge"});
@@ -324,7 +374,6 @@ TEST(PrankStamp, ErrorsNameTheFileOrOption) {
       {{"--show", "/dev/zero"}, {1, "/dev/zero: is not a regular file"}},
       {{"--title", "T", "--body", "B", "prank"}, {2, "--signature"}},
       {{"--title", "T", "--body", "B", "--signature"}, {2, "--signature"}},
-      {With(kChineseArguments, {}), {2, "EXE"}},
       {With(kChineseArguments, {"--colour", "prank"}), {2, "--colour"}},
       {{"--show", "--title", "T", "prank"}, {2, "--show"}},
   };
@@ -391,6 +440,14 @@ TEST(PrankStamp, PreviewFailuresNameTheFileAndLeaveNothing) {
       {{"--preview", "p.png", "folder"}, 1, "folder: is not a regular file"},
       {{"--title", "한", "--body", "", "--signature", "", "--preview", "p.png"}, 1, "U+D55C"},
       {{"--preview", "p.png", "-o", "copy.exe", "prank.exe"}, 2, "three texts"},
+      // Every check comes before anything is written: the picture is not left behind when the
+      // copy asked for with it cannot be made, nor when EXE, read or not, is no popup.
+      {With(kChineseArguments, {"--preview", "p.png", "-o", "copy.exe", "missing.exe"}), 1,
+       "missing.exe"},
+      {With(kChineseArguments, {"--preview", "p.png", "-o", "folder", "prank.exe"}), 1,
+       "folder: is a folder, not a regular file"},
+      {With(kChineseArguments, {"--preview", "p.png", "missing.exe"}), 1, "missing.exe"},
+      {{"--preview", "p.png", "prank.exe"}, 1, "prank.exe: carries no stamped texts"},
   };
   // Root writes into a folder without write permission; the case says nothing then.
   if (lockedHolds) {
@@ -432,10 +489,11 @@ TEST(PrankStamp, ShowOfAHugeTextHoldsLittleMemory) {
   const fs::path copy = folder.Path() / "huge";
   {
     std::ofstream out(copy, std::ios::binary);
-    out << "MZ";
+    out << "MZ" << PopupBuildMarker();
     const std::string megabyte(1 << 20, 'W');
     for (int i = 0; i < 128; ++i) out << megabyte;
-    out << "\0body\0sig\0"s << OffsetBytes(2);
+    out << "\0body\0sig\0"s
+        << OffsetBytes(static_cast<std::uint32_t>(2 + PopupBuildMarker().size()));
   }
   const Outcome shown = RunStamp(folder, {"--show", "huge"});
   EXPECT_EQ(shown.exitCode, 0) << shown.err;
@@ -515,7 +573,7 @@ TEST_P(Interrupted, RemovesTheTemporaryCopyAndEndsByTheSignal) {
   TempFolder folder;
   // A sparse image of almost 2 GiB: copying it takes long enough to be caught at it, and it is
   // cut short long before much of it is written.
-  folder.Write("big", "MZ", (1LL << 31) - 100);
+  folder.Write("big", "MZ" + PopupBuildMarker(), (1LL << 31) - 100);
   const Running running = Start(folder, With(kChineseArguments, {"-o", "out", "big"}));
   ASSERT_NE(running.pid, 0);
   bool writing = false;
@@ -542,10 +600,207 @@ TEST(PrankStamp, HelpDescribesTheCommands) {
   TempFolder folder;
   const Outcome outcome = RunStamp(folder, {"--help"});
   EXPECT_EQ(outcome.exitCode, 0);
-  for (const char* word : {"--title", "--body", "--signature", "-o OUT", "--show", "-stamped",
-                           "symbolic link", "escaped", "--preview PNG", "transparent"}) {
+  for (const char* word :
+       {"--title", "--body", "--signature", "-o OUT", "--show", "-stamped", "symbolic link",
+        "escaped", "--preview PNG", "transparent", "--version", "Cyrillic"}) {
     EXPECT_NE(outcome.out.find(word), std::string::npos) << word;
   }
+}
+
+// Nothing but a regular file is ever replaced, by root either: a device, a FIFO, a socket, a
+// folder and a symbolic link to one of them, named as the copy or as the picture, are refused by
+// name and left as they were, and nothing is written.
+TEST(PrankStamp, ReplacesNothingButARegularFile) {
+  TempFolder folder;
+  folder.Write("prank", Image());
+  ASSERT_EQ(mkfifo((folder.Path() / "fifo").c_str(), 0600), 0);
+  fs::create_directory(folder.Path() / "folder");
+  fs::create_symlink("fifo", folder.Path() / "to-fifo");
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (folder.Path() / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::vector<std::pair<std::string, std::string>> targets = {
+      {"fifo", "fifo: is a FIFO, not a regular file; only a regular file is replaced"},
+      {"folder", "folder: is a folder, not a regular file"},
+      {"socket", "socket: is a socket, not a regular file"},
+      {"to-fifo", "to-fifo: points to a FIFO, not a regular file"},
+  };
+  // Only root makes a device: a node like /dev/null's, which a rename would have removed.
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(mknod((folder.Path() / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    targets.push_back({"device", "device: is a device, not a regular file"});
+  }
+  const std::set<std::string> before = folder.Names();
+
+  for (const auto& [target, message] : targets) {
+    for (const std::vector<std::string>& arguments :
+         {With(kChineseArguments, {"-o", target, "prank"}),
+          With(kChineseArguments, {"--preview", target}),
+          With(kChineseArguments, {"--preview", "p.png", "-o", target, "prank"})}) {
+      const Outcome outcome = RunStamp(folder, arguments);
+      EXPECT_EQ(outcome.exitCode, 1) << target;
+      EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
+    }
+  }
+  EXPECT_EQ(folder.Names(), before);
+  struct stat status {};
+  EXPECT_EQ(lstat((folder.Path() / "fifo").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(lstat((folder.Path() / "socket").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISSOCK(status.st_mode));
+  EXPECT_TRUE(fs::is_symlink(folder.Path() / "to-fifo"));
+  EXPECT_TRUE(fs::is_empty(folder.Path() / "folder"));
+  if (root) {
+    EXPECT_EQ(lstat((folder.Path() / "device").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(status.st_rdev, makedev(1, 3));
+  }
+  close(listening);
+}
+
+// "--preview -" writes the picture to standard output, and no file named "-".
+TEST(PrankStamp, PreviewToStandardOutputIsThePicture) {
+  TempFolder folder;
+  folder.Write("prank", Image());
+  ASSERT_EQ(RunStamp(folder, With(kChineseArguments, {"--preview", "p.png"})).exitCode, 0);
+  const Outcome piped = RunStamp(folder, With(kChineseArguments, {"--preview", "-"}));
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(piped.out, ReadWhole(folder.Path() / "p.png"));
+  const Outcome withCopy =
+      RunStamp(folder, With(kChineseArguments, {"--preview", "-", "-o", "copy", "prank"}));
+  EXPECT_EQ(withCopy.exitCode, 0) << withCopy.err;
+  EXPECT_EQ(withCopy.out, piped.out);
+  EXPECT_EQ(ReadAll(folder.Path() / "copy"), kChineseGbk);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prank", "p.png", "copy"}));
+}
+
+// Only a build of the popup is stamped, shown or previewed; any other file is refused as such,
+// and nothing is written.
+TEST(PrankStamp, TakesOnlyABuildOfThePopup) {
+  TempFolder folder;
+  folder.Write("empty", "");
+  folder.Write("passwd", "root:x:0:0:root:/root:/bin/bash\n");
+  fs::copy_file("/bin/ls", folder.Path() / "ls");
+  fs::copy_file(PRANK_STAMP_EXE, folder.Path() / "prank-stamp");
+  // The marker inside a block's texts is no popup's.
+  folder.Write("texts-only", "IMAGE", 0, "T\0"s + PopupBuildMarker() + "\0S\0"s + OffsetBytes(5));
+  ASSERT_EQ(RunStamp(folder, With(kChineseArguments, {"--preview", "picture.png"})).exitCode, 0);
+  const std::set<std::string> before = folder.Names();
+  for (const char* file : {"empty", "passwd", "ls", "prank-stamp", "texts-only", "picture.png"}) {
+    for (const std::vector<std::string>& arguments : {With(kChineseArguments, {"-o", "copy", file}),
+                                                      {"--show", file},
+                                                      {"--preview", "p.png", file}}) {
+      const Outcome outcome = RunStamp(folder, arguments);
+      EXPECT_EQ(outcome.exitCode, 1) << file;
+      EXPECT_NE(outcome.err.find(std::string(file) + ": is neither prank-popup nor a copy of it"),
+                std::string::npos)
+          << outcome.err;
+      EXPECT_EQ(outcome.out, "");
+    }
+  }
+  EXPECT_EQ(folder.Names(), before);
+
+  // The popup this build made: never stamped, it carries no texts to show; stamped, it does. It
+  // is what the tool copies, run from the build tree, when no EXE is named.
+  const Outcome unstamped = RunStamp(folder, {"--show", PRANK_POPUP_EXE});
+  EXPECT_EQ(unstamped.exitCode, 1);
+  EXPECT_NE(unstamped.err.find(": carries no stamped texts"), std::string::npos) << unstamped.err;
+  EXPECT_EQ(unstamped.out, "");
+  const Outcome stamped = RunStamp(folder, With(kChineseArguments, {"-o", "copy"}));
+  ASSERT_EQ(stamped.exitCode, 0) << stamped.err;
+  EXPECT_EQ(ReadAll(folder.Path() / "copy"), kChineseGbk);
+  EXPECT_EQ(fs::file_size(folder.Path() / "copy"),
+            fs::file_size(PRANK_POPUP_EXE) + BlockSize(kChineseGbk));
+}
+
+// Habits of command-line tools: a usage line when called with nothing, --version, --option=value,
+// "--" before a file whose name starts with a dash, and output that could not be written is a
+// failure; in both programs.
+TEST(PrankStamp, KeepsTheHabitsOfCommandLineTools) {
+  TempFolder folder;
+  folder.Write("-prank", Image());
+
+  const Outcome nothing = RunStamp(folder, {});
+  EXPECT_EQ(nothing.exitCode, 2);
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_TRUE(nothing.err.starts_with("Usage:\n  prank-stamp --title")) << nothing.err;
+  EXPECT_NE(nothing.err.find("prank-stamp --help"), std::string::npos) << nothing.err;
+
+  const Outcome version = RunStamp(folder, {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "prank-stamp " PRANK_VERSION "\n");
+
+  const Outcome attached = RunStamp(
+      folder, {"--title=a=b", "--body=", "--signature", "--", "--output=copy", "--", "-prank"});
+  ASSERT_EQ(attached.exitCode, 0) << attached.err;
+  EXPECT_EQ(ReadAll(folder.Path() / "copy"), (Texts{"a=b", "", "--"}));
+
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--show", "copy"}, {"--help"}, {"--version"}}) {
+    const Outcome full = Finish(Start(folder, arguments, {PRANK_STAMP_EXE}, {}, "/dev/full"));
+    EXPECT_EQ(full.exitCode, 1) << arguments[0];
+    EXPECT_NE(full.err.find("prank-stamp: cannot write to standard output: No space left"),
+              std::string::npos)
+        << full.err;
+  }
+
+  // The popup answers these two and starts on nothing else it is given.
+  const Outcome popupVersion = Finish(Start(folder, {"--version"}, {PRANK_POPUP_EXE}));
+  EXPECT_EQ(popupVersion.exitCode, 0);
+  EXPECT_EQ(popupVersion.out, "prank-popup " PRANK_VERSION "\n");
+  const Outcome popupHelp = Finish(Start(folder, {"--help"}, {PRANK_POPUP_EXE}));
+  EXPECT_EQ(popupHelp.exitCode, 0);
+  EXPECT_TRUE(popupHelp.out.starts_with("Usage: prank-popup [--help | --version]\n"));
+  const Outcome popupFull =
+      Finish(Start(folder, {"--version"}, {PRANK_POPUP_EXE}, {}, "/dev/full"));
+  EXPECT_EQ(popupFull.exitCode, 1);
+  EXPECT_NE(popupFull.err.find("cannot write to standard output"), std::string::npos)
+      << popupFull.err;
+}
+
+// A text the popup does not show whole is said on standard error, as the popup's own layout
+// measures it, and the copy is written all the same.
+TEST(PrankStamp, SaysWhatOfTheTextsDoesNotShow) {
+  TempFolder folder;
+  folder.Write("prank", Image());
+  const auto warnings = [&](const std::string& title, const std::string& body,
+                            const std::string& signature) {
+    fs::remove(folder.Path() / "copy");
+    const Outcome outcome = RunStamp(folder, {"--title", title, "--body", body, "--signature",
+                                              signature, "-o", "copy", "prank"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(ReadAll(folder.Path() / "copy")[2], signature) << "no copy was written";
+    return outcome.err;
+  };
+  EXPECT_EQ(warnings("System message", "You have won a prize.\nCome and see.", "Admin"), "");
+  EXPECT_EQ(warnings("T", "1\n2\n3\n4\n5\n6\n7", "S"),
+            "prank-stamp: warning: the body shows 4 of its 7 lines\n");
+  EXPECT_EQ(warnings("T", std::string(300, 'x'), "S"),
+            "prank-stamp: warning: the body is cut at the right where a word is wider than its "
+            "box\n");
+
+  // A one-line text is cut after the most of it that shows whole: that part alone fits, one
+  // character more does not.
+  const std::string signature = "The administrator";
+  const std::string cut = warnings("T", "B", signature);
+  const std::string start = "prank-stamp: warning: the signature is cut after '";
+  ASSERT_TRUE(cut.starts_with(start) && cut.ends_with("'\n")) << cut;
+  const std::string shown = cut.substr(start.size(), cut.size() - start.size() - 2);
+  ASSERT_TRUE(signature.starts_with(shown) && shown.size() >= 5 && shown.size() < signature.size())
+      << shown;
+  EXPECT_EQ(warnings("T", "B", shown), "");
+  EXPECT_NE(warnings("T", "B", signature.substr(0, shown.size() + 1)), "");
+
+  // The title's, in Chinese, with the body's: one line each, in the order of the popup.
+  const std::string both =
+      warnings("系统消息：您的好友给您留言了，请注意查收。再来一些", "1\n2\n3\n4\n5\n6", "S");
+  EXPECT_TRUE(both.starts_with("prank-stamp: warning: the title is cut after '系统消息")) << both;
+  EXPECT_TRUE(both.ends_with("'\nprank-stamp: warning: the body shows 4 of its 6 lines\n")) << both;
 }
 
 }  // namespace

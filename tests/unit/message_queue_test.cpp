@@ -11,7 +11,7 @@ namespace {
 // clock run to the end of the requested wait.
 class ManualSource final : public InputSource {
  public:
-  std::uint32_t TickCount() override { return tick; }
+  std::uint32_t Clock() override { return tick; }
   void CollectInput(MessageQueue&, std::optional<std::uint32_t> timeoutMs) override {
     if (timeoutMs) tick += *timeoutMs;
     ++collects;

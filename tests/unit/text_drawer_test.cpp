@@ -11,7 +11,7 @@ namespace {
 using namespace std::string_literals;  // texts with a zero byte inside
 
 constexpr Pixel kPaper = 0x00FFFFFF;
-constexpr Colour kBlue = 0x00C06000;
+constexpr Colour kBlue = ColourFromRef(0x00C06000);
 const Rect kEverywhere{-1000, -1000, 4000, 4000};
 
 // GBK: 你也想这样整蛊你的朋友吗？ and 我 and 第一行.
@@ -123,8 +123,9 @@ TEST_F(TextDrawerTest, DrawsNothingWhenBoxAndClipDoNotMeet) {
 
 TEST_F(TextDrawerTest, InkIsExactlyTheTextColour) {
   // Distinct channels catch a red/blue swap between 0x00BBGGRR colours and 0x00RRGGBB pixels.
-  for (const Colour colour : {kBlue, Colour{0x00FF8800}, Colour{0x000000FF}, Colour{0}}) {
-    SCOPED_TRACE(colour);
+  for (const Colour colour :
+       {kBlue, ColourFromRef(0x00FF8800), ColourFromRef(0x000000FF), ColourFromRef(0)}) {
+    SCOPED_TRACE(ColourRefOf(colour));
     const Bitmap drawn = Draw({4, 4, 300, 100}, kMixed, TextLines::Wrapped, kEverywhere, colour);
     int inked = 0;
     for (const Pixel p : drawn.Pixels()) {
@@ -398,6 +399,56 @@ TEST_F(TextDrawerTest, MeasureGivesTheWidestLineAndOneLineHeightPerLine) {
   EXPECT_EQ(drawer_.Measure(kNi + "\r\n" + kQuestion), (TextSize{wide.width, 2 * one.height}));
   EXPECT_EQ(drawer_.Measure(kNi + "\r\n" + kQuestion + "\r\n" + kNi),
             (TextSize{wide.width, 3 * one.height}));
+}
+
+}  // namespace
+}  // namespace prank
+
+namespace prank {
+namespace {
+
+// Only what can show of a long text is laid out: drawn, it is exactly what a part of it known to
+// fill its box shows, whatever the text: one run with no place to break, words, a long run before
+// a line that must still show, Chinese.
+TEST_F(TextDrawerTest, ATextFarLongerThanItsBoxShowsExactlyWhatAPartFillingTheBoxShows) {
+  const auto repeat = [](std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::string zhong = "\xD6\xD0";  // 中 in GBK
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string fillsTheBox;  // each character is wider than a pixel: more than shows
+    TextLines lines;
+    bool runsPastTheEdge;  // a run no line breaks: its ink reaches the right edge
+    bool fillsDown;        // lines down to the bottom of the box
+  };
+  const Case cases[] = {
+      {"one run", repeat("A", 8000), repeat("A", 300), TextLines::Single, true, false},
+      {"words", repeat("A ", 4000), repeat("A ", 600), TextLines::Wrapped, false, true},
+      {"a run, then a line", repeat("A", 8000) + "\nsecond", repeat("A", 300) + "\nsecond",
+       TextLines::Wrapped, true, false},
+      {"Chinese", repeat(zhong, 4000), repeat(zhong, 600), TextLines::Wrapped, false, true},
+  };
+  const Rect body{16, 46, 216, 74};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bitmap drawn = Draw(body, c.text, c.lines);
+    // The part is drawn in a box that reaches far past the label, to the right for one line and
+    // downwards for wrapped lines, so that nothing of it is left out, and clipped to the label.
+    const Rect roomy = c.lines == TextLines::Single ? Rect{body.x, body.y, 4000, body.height}
+                                                    : Rect{body.x, body.y, body.width, 4000};
+    EXPECT_EQ(drawn, Draw(roomy, c.fillsTheBox, c.lines, body));
+    const Rect ink = InkOf(drawn).bounds;
+    if (c.runsPastTheEdge) {
+      EXPECT_GE(ink.Right(), body.Right() - 4) << "the run stops short of the right edge";
+    }
+    if (c.fillsDown) {
+      EXPECT_GE(ink.Bottom(), body.Bottom() - LineHeight()) << "the lines stop short of the bottom";
+    }
+  }
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ for exe in "$popup" "$stamp"; do
       ole32.dll) [ "$exe" = "$stamp" ] || fail "$(basename "$exe") needs $dll" ;;
       # The system's open and save dialogs, for prank-stamp's window.
       comdlg32.dll) [ "$exe" = "$stamp" ] || fail "$(basename "$exe") needs $dll" ;;
+      # CommandLineToArgvW, by which prank-stamp reads its arguments in UTF-16.
+      shell32.dll) [ "$exe" = "$stamp" ] || fail "$(basename "$exe") needs $dll" ;;
       *) fail "$(basename "$exe") needs $dll, which Windows does not ship" ;;
     esac
   done

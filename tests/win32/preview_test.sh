@@ -23,7 +23,8 @@ run() { wine "$stamp" "$@" </dev/null >out 2>&1; }
 run --title "系统消息" --body "你好 & 再见，这是一段会换行的正文。" --signature "署名" \
   --preview "预览.png" -o copy.exe prank-popup.exe || fail "preview and stamping failed: $(cat out)"
 run --preview copy.png copy.exe || fail "the preview of the copy failed: $(cat out)"
-run --preview empty.png prank-popup.exe || fail "the preview of the unstamped popup failed: $(cat out)"
+run --title "" --body "" --signature "" --preview empty.png ||
+  fail "the preview of empty texts failed: $(cat out)"
 
 [ "$(head -c 8 "预览.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
   fail "预览.png is no PNG: $(head -c 8 "预览.png" | od -An -tx1)"

@@ -52,7 +52,7 @@ class Win32Test : public ::testing::Test {
     std::string error;
     platform_ = Win32Platform::Start(error);
     ASSERT_TRUE(platform_) << error;
-    ASSERT_TRUE(platform_->CreateWindow(254, 173, handler_));
+    ASSERT_TRUE(platform_->OpenWindow(254, 173, handler_));
     popup_ = ThreadWindow(L"PrankPopup");
     owner_ = ThreadWindow(L"PrankPopupOwner");
     ASSERT_TRUE(popup_ && owner_);

@@ -19,18 +19,18 @@ TEST_F(Win32Test, PostedMessagesComeFirstThenTheQuitRequestWhichPeekingLeavesThe
   PostMessageW(popup_, WM_CLOSE, 0, 0);  // posted after the quit request, yet retrieved before it
 
   Message m;
-  ASSERT_TRUE(platform_->PeekMessage(m));
+  ASSERT_TRUE(platform_->PeekAtMessage(m));
   EXPECT_EQ(m.type, MessageType::CloseRequest);
-  ASSERT_TRUE(platform_->GetMessage(m));
+  ASSERT_TRUE(platform_->TakeMessage(m));
   EXPECT_EQ(m.type, MessageType::CloseRequest);
   for (int look = 0; look < 3; ++look) {
-    ASSERT_TRUE(platform_->PeekMessage(m));
+    ASSERT_TRUE(platform_->PeekAtMessage(m));
     EXPECT_EQ(m.type, MessageType::Quit);
     EXPECT_EQ(m.code, 3);
   }
-  EXPECT_FALSE(platform_->GetMessage(m)) << "the quit request ends the main loop";
+  EXPECT_FALSE(platform_->TakeMessage(m)) << "the quit request ends the main loop";
   EXPECT_EQ(m.code, 3);
-  ASSERT_TRUE(platform_->GetMessage(m));
+  ASSERT_TRUE(platform_->TakeMessage(m));
   EXPECT_EQ(m.type, MessageType::Timer);
   EXPECT_EQ(m.timerId, 1);
 }
@@ -39,9 +39,9 @@ TEST_F(Win32Test, ALateTimerTicksOnceHoweverLateItIs) {
   platform_->SetTimer(1, 300);
   Sleep(1000);  // three periods have passed
   Message m;
-  ASSERT_TRUE(platform_->GetMessage(m));
+  ASSERT_TRUE(platform_->TakeMessage(m));
   EXPECT_EQ(m.type, MessageType::Timer);
-  EXPECT_FALSE(platform_->PeekMessage(m)) << "the missed periods were not kept";
+  EXPECT_FALSE(platform_->PeekAtMessage(m)) << "the missed periods were not kept";
 }
 
 TEST_F(Win32Test, ReArmingWithANewPeriodRestartsThePhaseAndKillingDropsAPendingTick) {
@@ -51,26 +51,26 @@ TEST_F(Win32Test, ReArmingWithANewPeriodRestartsThePhaseAndKillingDropsAPendingT
   const DWORD rearmed = GetTickCount();
   Sleep(400);  // past the first arming's tick, short of the new period
   Message m;
-  EXPECT_FALSE(platform_->PeekMessage(m));
-  ASSERT_TRUE(platform_->GetMessage(m));
+  EXPECT_FALSE(platform_->PeekAtMessage(m));
+  ASSERT_TRUE(platform_->TakeMessage(m));
   EXPECT_EQ(m.timerId, 1);
   EXPECT_GE(GetTickCount() - rearmed, 780u);  // the tick count moves in steps of some 16 ms
 
   platform_->SetTimer(2, 10);
   Sleep(50);
   platform_->KillTimer(2);
-  EXPECT_FALSE(platform_->PeekMessage(m));
+  EXPECT_FALSE(platform_->PeekAtMessage(m));
 }
 
 TEST_F(Win32Test, WaitingWakesForAMessageThatALookLeftQueued) {
   PostMessageW(popup_, WM_CLOSE, 0, 0);
   Message m;
-  ASSERT_TRUE(platform_->PeekMessage(m));
+  ASSERT_TRUE(platform_->PeekAtMessage(m));
   const DWORD start = GetTickCount();
   platform_->WaitMessage(5000);
   EXPECT_LT(GetTickCount() - start, 2500u) << "the wait slept on a message already queued";
 
-  ASSERT_TRUE(platform_->GetMessage(m));
+  ASSERT_TRUE(platform_->TakeMessage(m));
   const DWORD empty = GetTickCount();
   platform_->WaitMessage(200);
   EXPECT_GE(GetTickCount() - empty, 180u) << "with nothing queued the wait lasts its time";
@@ -87,8 +87,8 @@ TEST_F(Win32Test, PointerInputBecomesTheProgramsMessagesInWindowPixels) {
     bool leftDown;
   };
   const Case cases[] = {
-      {WM_MOUSEMOVE, 0, 10, 20, MessageType::PointerMove, PointerButton::None, false},
-      {WM_MOUSEMOVE, MK_LBUTTON, -5, 300, MessageType::PointerMove, PointerButton::None, true},
+      {WM_MOUSEMOVE, 0, 10, 20, MessageType::PointerMove, PointerButton::NoButton, false},
+      {WM_MOUSEMOVE, MK_LBUTTON, -5, 300, MessageType::PointerMove, PointerButton::NoButton, true},
       {WM_LBUTTONDOWN, MK_LBUTTON, 100, 14, MessageType::ButtonDown, PointerButton::Left, true},
       {WM_LBUTTONUP, 0, -40, -2, MessageType::ButtonUp, PointerButton::Left, false},
       {WM_RBUTTONDOWN, MK_RBUTTON | MK_LBUTTON, 1, 1, MessageType::ButtonDown, PointerButton::Right,
@@ -101,14 +101,14 @@ TEST_F(Win32Test, PointerInputBecomesTheProgramsMessagesInWindowPixels) {
     SCOPED_TRACE(c.id);
     PostMessageW(popup_, c.id, c.keys, MAKELPARAM(c.x, c.y));
     Message m;
-    ASSERT_TRUE(platform_->GetMessage(m));
+    ASSERT_TRUE(platform_->TakeMessage(m));
     EXPECT_EQ(m.type, c.type);
     EXPECT_EQ(m.button, c.button);
     EXPECT_EQ(m.point, (Point{c.x, c.y}));
     EXPECT_EQ(m.leftButtonDown, c.leftDown);
 
     handler_.seen.clear();
-    platform_->DispatchMessage(m);
+    platform_->DeliverMessage(m);
     ASSERT_EQ(handler_.seen.size(), 1u) << "delivery goes through the window procedure";
     EXPECT_EQ(handler_.seen[0].type, c.type);
     EXPECT_EQ(handler_.seen[0].point, m.point);
@@ -119,12 +119,12 @@ TEST_F(Win32Test, TicksAndCloseRequestsReachTheHandlerThroughDispatch) {
   platform_->SetTimer(4, 1);
   PostMessageW(owner_, WM_CLOSE, 0, 0);  // the owner's close request is the program's too
   Message m;
-  ASSERT_TRUE(platform_->GetMessage(m));
+  ASSERT_TRUE(platform_->TakeMessage(m));
   EXPECT_EQ(m.type, MessageType::CloseRequest);
-  platform_->DispatchMessage(m);
-  ASSERT_TRUE(platform_->GetMessage(m));
+  platform_->DeliverMessage(m);
+  ASSERT_TRUE(platform_->TakeMessage(m));
   EXPECT_EQ(m.type, MessageType::Timer);
-  platform_->DispatchMessage(m);
+  platform_->DeliverMessage(m);
 
   ASSERT_EQ(handler_.seen.size(), 2u);
   EXPECT_EQ(handler_.seen[0].type, MessageType::CloseRequest);
@@ -151,7 +151,7 @@ TEST_F(Win32Test, MessagesOnlyTheSystemHandlesAreDeliveredWithoutReachingTheProg
   }
   PostMessageW(popup_, WM_NULL, 0, 0);
   Message m;
-  EXPECT_FALSE(platform_->PeekMessage(m));
+  EXPECT_FALSE(platform_->PeekAtMessage(m));
   EXPECT_TRUE(handler_.seen.empty());
   EXPECT_TRUE(IsWindow(popup_));
   MSG left;
@@ -162,14 +162,14 @@ TEST_F(Win32Test, MessagesOfADestroyedWindowAreDropped) {
   platform_->SetTimer(1, 10);
   PostMessageW(popup_, WM_CLOSE, 0, 0);
   Message m;
-  ASSERT_TRUE(platform_->GetMessage(m));
+  ASSERT_TRUE(platform_->TakeMessage(m));
   platform_->DestroyWindow();
   EXPECT_FALSE(IsWindow(popup_) || IsWindow(owner_));
   EXPECT_FALSE(platform_->WindowExists());
-  platform_->DispatchMessage(m);
+  platform_->DeliverMessage(m);
   platform_->SetTimer(2, 10);
   Sleep(50);
-  EXPECT_FALSE(platform_->PeekMessage(m)) << "the timers went with the window";
+  EXPECT_FALSE(platform_->PeekAtMessage(m)) << "the timers went with the window";
   EXPECT_TRUE(handler_.seen.empty());
 }
 
@@ -189,7 +189,7 @@ TEST_F(Win32Test, TheMessageBoxKeepsDispatchingTicksAndEndsAtAQuitRequestThatSta
   EXPECT_FALSE(popupTookInput) << "the popup took input while the box was open";
   EXPECT_TRUE(IsWindowEnabled(popup_));
   Message m;
-  ASSERT_TRUE(platform_->PeekMessage(m));
+  ASSERT_TRUE(platform_->PeekAtMessage(m));
   EXPECT_EQ(m.type, MessageType::Quit);
   EXPECT_EQ(m.code, 7);
 }
@@ -214,9 +214,9 @@ TEST_F(Win32Test, AnOpenBoxTakesItsKeysFromALoopThatAHandlerRunsInsideTheBoxsOwn
       const DWORD start = GetTickCount();
       while (IsWindowVisible(box) && GetTickCount() - start < 10000) {
         Message next;
-        if (platform_->PeekMessage(next) && next.type != MessageType::Quit) {
-          platform_->GetMessage(next);
-          platform_->DispatchMessage(next);
+        if (platform_->PeekAtMessage(next) && next.type != MessageType::Quit) {
+          platform_->TakeMessage(next);
+          platform_->DeliverMessage(next);
         } else {
           platform_->WaitMessage(50);
         }
@@ -236,27 +236,27 @@ TEST_F(Win32Test, ThePointersLeavingIsAMovementToWhereItWentWhileTheProgramHolds
   platform_->MoveWindow(100, 100);
   platform_->ShowWindow(true);
   Message m;
-  while (platform_->PeekMessage(m) && m.type != MessageType::Quit && platform_->GetMessage(m)) {
-    platform_->DispatchMessage(m);
+  while (platform_->PeekAtMessage(m) && m.type != MessageType::Quit && platform_->TakeMessage(m)) {
+    platform_->DeliverMessage(m);
   }
   SetCursorPos(300, 50);  // above the window, off it
   PostMessageW(popup_, WM_MOUSELEAVE, 0, 0);
-  EXPECT_FALSE(platform_->PeekMessage(m)) << "a leaving the program did not ask about reached it";
+  EXPECT_FALSE(platform_->PeekAtMessage(m)) << "a leaving the program did not ask about reached it";
 
   platform_->SetCapture();
   PostMessageW(popup_, WM_MOUSELEAVE, 0, 0);
-  ASSERT_TRUE(platform_->GetMessage(m));
+  ASSERT_TRUE(platform_->TakeMessage(m));
   EXPECT_EQ(m.type, MessageType::PointerMove);
   POINT at{};
   GetCursorPos(&at);  // where the system put it, which may be short of the asked-for place
   EXPECT_EQ(m.point, (Point{at.x - 100, at.y - 100}));
   EXPECT_FALSE(m.leftButtonDown);
-  platform_->DispatchMessage(m);
+  platform_->DeliverMessage(m);
   ASSERT_EQ(handler_.Count(MessageType::PointerMove), 1);
 
   platform_->ReleaseCapture();
   PostMessageW(popup_, WM_MOUSELEAVE, 0, 0);
-  EXPECT_FALSE(platform_->PeekMessage(m));
+  EXPECT_FALSE(platform_->PeekAtMessage(m));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// prank-stamp's files and console on Windows: the exclusive creation of its temporary copy and
-// its output to a console.
+// prank-stamp's files and console on Windows: the exclusive creation of its temporary copy, its
+// replacing of a file in use, and its output to a console.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +82,35 @@ TEST(Win32StampConsole, ChineseTextReachesAConsoleAsItsCharactersAndAFileAsUtf8)
   std::fclose(back);
   fs::remove(path);
   EXPECT_EQ(std::string(bytes, got), "title: 系统消息\n");
+}
+
+// A copy saved over a file another program holds open is refused in Windows' words, saying what
+// to do, and both files stay as they were.
+TEST(Win32StampFiles, AFileInUseIsNotReplacedAndTheUserIsToldWhatToDo) {
+  const fs::path folder = fs::temp_directory_path() / L"prank-stamp-占用";
+  fs::create_directories(folder);
+  const fs::path target = folder / L"副本.exe";
+  const fs::path copy = folder / L".副本.exe.tmp";
+  for (const auto& [path, text] : {std::pair{target, "old"}, std::pair{copy, "new"}}) {
+    std::FILE* file = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text, file);
+    std::fclose(file);
+  }
+  // Open as a running program or an editor holds it: others may read it, not replace it.
+  const HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const std::optional<std::string> refused = RenameOver(copy, target);
+  CloseHandle(held);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(*refused, "is being used by another program: close it and save again");
+  EXPECT_EQ(fs::file_size(target), 3u);
+  EXPECT_TRUE(fs::exists(copy));
+
+  EXPECT_EQ(RenameOver(copy, target), std::nullopt) << "once it is closed, it is replaced";
+  EXPECT_FALSE(fs::exists(copy));
+  fs::remove_all(folder);
 }
 
 }  // namespace

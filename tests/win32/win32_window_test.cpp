@@ -31,9 +31,9 @@ class OtherWindow {
 // Delivers whatever the system queued for the windows (painting, activation).
 void Settle(Platform& platform) {
   Message m;
-  while (platform.PeekMessage(m)) {
-    if (m.type == MessageType::Quit || !platform.GetMessage(m)) break;
-    platform.DispatchMessage(m);
+  while (platform.PeekAtMessage(m)) {
+    if (m.type == MessageType::Quit || !platform.TakeMessage(m)) break;
+    platform.DeliverMessage(m);
   }
 }
 
@@ -135,11 +135,11 @@ TEST_F(Win32Test, TheWindowPaintsThePresentedFaceAlsoWhenItShowsAgain) {
 }
 
 TEST_F(Win32Test, ThePointerShapeIsTheProgramsOverTheClientArea) {
-  platform_->SetCursor(CursorShape::Hand);
+  platform_->SetCursor(PointerShape::Hand);
   const LPARAM client = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
   EXPECT_EQ(SendMessageW(popup_, WM_SETCURSOR, reinterpret_cast<WPARAM>(popup_), client), TRUE);
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
-  platform_->SetCursor(CursorShape::Arrow);
+  platform_->SetCursor(PointerShape::Arrow);
   SendMessageW(popup_, WM_SETCURSOR, reinterpret_cast<WPARAM>(popup_), client);
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <stdexcept>
 #endif
 
 namespace prank {
@@ -24,15 +25,18 @@ namespace {
 
 constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
 
-// A signal handler reaches nothing but what lives outside every object: the file to remove, and
+// A signal handler reaches nothing but what lives outside every object: the files to remove, and
 // what each signal did before, to be put back.
-std::atomic<const char*> fileToRemove{nullptr};
+std::array<std::atomic<const char*>, RemovedOnSignal::kMostArmed> filesToRemove{};
+std::size_t armedCount = 0;  // changed only outside the handler
 std::array<struct sigaction, kSignals.size()> before;
 
 static_assert(std::atomic<const char*>::is_always_lock_free, "read by a signal handler");
 
 extern "C" void RemoveAndEnd(int number) {
-  if (const char* path = fileToRemove.exchange(nullptr)) ::unlink(path);
+  for (std::atomic<const char*>& file : filesToRemove) {
+    if (const char* path = file.exchange(nullptr)) ::unlink(path);
+  }
   // SA_RESETHAND has put the default action back: raised again, the signal ends the process, at
   // the latest once this handler returns, with the status that tells the caller which one it was.
   ::raise(number);
@@ -57,7 +61,12 @@ RemovedOnSignal::Held::~Held() {
 }
 
 RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path) : path_(path.string()) {
-  fileToRemove = path_.c_str();
+  while (slot_ < filesToRemove.size() && filesToRemove[slot_] != nullptr) ++slot_;
+  if (slot_ == filesToRemove.size())
+    throw std::length_error("too many files to remove on a signal");
+  filesToRemove[slot_] = path_.c_str();
+  armed_ = true;
+  if (armedCount++ > 0) return;
   struct sigaction action {};
   action.sa_handler = RemoveAndEnd;
   action.sa_mask = Signals();
@@ -68,14 +77,14 @@ RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path) : path_(path
     if (before[i].sa_handler == SIG_IGN) continue;
     ::sigaction(kSignals[i], &action, nullptr);
   }
-  armed_ = true;
 }
 
 void RemovedOnSignal::Disarm() {
   if (!armed_) return;
-  fileToRemove = nullptr;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &before[i], nullptr);
+  filesToRemove[slot_] = nullptr;
   armed_ = false;
+  if (--armedCount > 0) return;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &before[i], nullptr);
 }
 
 #endif

@@ -11,8 +11,8 @@ namespace prank {
 
 // Keeps a file from outliving the process when the user interrupts it: while one of these is
 // armed, SIGINT, SIGTERM and SIGHUP first remove the file and then end the process as they would
-// have without it. A signal the process was started to ignore stays ignored. One at a time per
-// process. On Windows it does nothing.
+// have without it. A signal the process was started to ignore stays ignored. Up to kMostArmed at
+// a time per process (a copy and its picture). On Windows it does nothing.
 class RemovedOnSignal {
  public:
   // Holds the three signals back while it lives; one that comes meanwhile is acted on when it
@@ -31,6 +31,9 @@ class RemovedOnSignal {
 #endif
   };
 
+  static constexpr std::size_t kMostArmed = 4;
+
+  // Throws std::length_error when kMostArmed are armed already.
   explicit RemovedOnSignal(const std::filesystem::path& path);
   ~RemovedOnSignal() {
     Disarm();
@@ -43,6 +46,7 @@ class RemovedOnSignal {
 
  private:
   std::string path_;  // what the signal handler removes; unchanged while it may run
+  std::size_t slot_ = 0;
   bool armed_ = false;
 };
 

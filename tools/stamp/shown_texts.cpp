@@ -12,9 +12,9 @@ namespace prank {
 
 Utf8Texts ShownTexts(const std::filesystem::path& executable) {
   Utf8Texts texts;
-  ReadOnlyFile file = OpenExecutableFile(executable).file;
-  if (!CarriesTextBlock(file, executable)) return texts;
-  ReadAppendedTexts(std::move(file), [&texts](AppendedText which, std::string_view gbk) {
+  OpenedPopup popup = OpenPopup(executable);
+  if (!popup.Stamped()) return texts;
+  ReadAppendedTexts(std::move(popup.file), [&texts](AppendedText which, std::string_view gbk) {
     std::string& text = which == AppendedText::Title  ? texts.title
                         : which == AppendedText::Body ? texts.body
                                                       : texts.signature;

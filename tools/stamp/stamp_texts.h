@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -14,15 +15,27 @@ struct Utf8Texts {
   std::string signature;
 };
 
-// A text that cannot go into a block. The message names the text and the character concerned.
+// Texts that cannot go into a block. The message names, for each text refused, every character
+// concerned and where it is.
 class TextRefused : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // Which of title, body and signature are refused, in that order.
+  TextRefused(const std::string& message, std::array<bool, 3> refused)
+      : std::runtime_error(message), refused_(refused) {}
+  const std::array<bool, 3>& Refused() const { return refused_; }
+
+ private:
+  std::array<bool, 3> refused_;
 };
 
 // The texts as the popup shows them: GBK, every line break written as CR LF, which is what the
-// popup's text drawing breaks lines at. Throws TextRefused for a text that holds a character GBK
-// has no code for, a zero character, or bytes that are not UTF-8; nothing is ever substituted.
+// popup's text drawing breaks lines at. Throws TextRefused for texts that hold characters GBK has
+// no code for, a zero character, or bytes that are not UTF-8, all named at once; nothing is ever
+// substituted.
 BlockTexts PrepareBlockTexts(const Utf8Texts& texts);
+
+// The texts as PrepareBlockTexts gives them, but with a mark, a white square, for each character
+// it would refuse: what a preview shows while a text holds one, so that it follows what is typed.
+BlockTexts MarkedBlockTexts(const Utf8Texts& texts);
 
 }  // namespace prank

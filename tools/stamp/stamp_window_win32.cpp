@@ -5,9 +5,12 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -19,16 +22,23 @@
 #include "platform/text/gdi_font.h"
 #include "platform/wide_text.h"
 #include "preview/preview.h"
+#include "preview/text_fit.h"
+#include "tools/stamp/fit_warnings.h"
 #include "tools/stamp/shown_texts.h"
 #include "tools/stamp/stamp_copy.h"
 #include "tools/stamp/stamp_texts.h"
 #include "tools/stamp/stamp_window_ids.h"
+#include "tools/stamp/system_files.h"
 
 namespace prank {
 
 namespace {
 
 constexpr wchar_t kFailureCaption[] = L"Copy not saved";
+constexpr wchar_t kCaption[] = L"prank-stamp";
+// The background of a field whose text holds a character GBK cannot hold.
+constexpr COLORREF kRefusedFieldColour = RGB(255, 224, 224);
+constexpr std::array<int, 3> kFields = {IDC_TITLE, IDC_BODY, IDC_SIGNATURE};
 
 std::wstring FieldText(HWND field) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
@@ -81,6 +91,7 @@ class StampWindow {
   explicit StampWindow(const WindowStart& start) : start_(start) {}
   ~StampWindow() {
     if (font_) DeleteObject(font_);
+    if (refusedBrush_) DeleteObject(refusedBrush_);
   }
   StampWindow(const StampWindow&) = delete;
   StampWindow& operator=(const StampWindow&) = delete;
@@ -110,7 +121,8 @@ class StampWindow {
       case WM_INITDIALOG:
         self->dialog_ = dialog;
         self->Initialise();
-        return TRUE;
+        // The focus is where Initialise put it: in the title.
+        return FALSE;
       case WM_COMMAND:
         self->Command(LOWORD(wParam), HIWORD(wParam));
         return TRUE;
@@ -118,8 +130,17 @@ class StampWindow {
         if (wParam != IDC_PREVIEW) return FALSE;
         self->DrawPreview(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+      case WM_CTLCOLOREDIT: {
+        const auto field = reinterpret_cast<HWND>(lParam);
+        for (std::size_t i = 0; i < kFields.size(); ++i) {
+          if (field != self->Item(kFields[i]) || !self->refused_[i]) continue;
+          SetBkColor(reinterpret_cast<HDC>(wParam), kRefusedFieldColour);
+          return reinterpret_cast<INT_PTR>(self->refusedBrush_);
+        }
+        return FALSE;
+      }
       case WM_CLOSE:
-        DestroyWindow(dialog);
+        if (self->MayDiscardEdits()) DestroyWindow(dialog);
         return TRUE;
       case WM_DESTROY:
         PostQuitMessage(0);
@@ -151,27 +172,60 @@ class StampWindow {
     return false;
   }
 
+  // The Tab order follows the layout from top to bottom, each label before its field so that its
+  // access key reaches the field: the popup to copy and Choose…, the three texts, the preview, the
+  // buttons, the status line. The status line is no stop of its own; it is read, and can be
+  // selected with the mouse.
+  void OrderTabStops() {
+    constexpr int kOrder[] = {IDC_SOURCE,  IDC_CHOOSE, IDC_TITLE, IDC_BODY,  IDC_SIGNATURE,
+                              IDC_PREVIEW, IDC_SAVE,   IDCANCEL,  IDC_STATUS};
+    const auto rank = [&](HWND control) {
+      return static_cast<int>(
+          std::find(std::begin(kOrder), std::end(kOrder), GetDlgCtrlID(control)) -
+          std::begin(kOrder));
+    };
+    // Each control with the labels the template puts before it.
+    std::vector<std::vector<HWND>> groups(1);
+    for (HWND child = GetWindow(dialog_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      groups.back().push_back(child);
+      if (rank(child) < static_cast<int>(std::size(kOrder))) groups.emplace_back();
+    }
+    groups.pop_back();
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.back()) < rank(b.back()); });
+    HWND after = HWND_TOP;
+    for (const std::vector<HWND>& group : groups) {
+      for (HWND control : group) {
+        SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control;
+      }
+    }
+    HWND status = Item(IDC_STATUS);
+    SetWindowLongPtrW(status, GWL_STYLE, GetWindowLongPtrW(status, GWL_STYLE) & ~WS_TABSTOP);
+  }
+
   void Initialise() {
     // The texts are typed in the font the popup shows them in, so Chinese shows on any system.
     font_ = ChineseUserInterfaceFont(1);
+    refusedBrush_ = CreateSolidBrush(kRefusedFieldColour);
     if (font_) {
       for (const int id : {IDC_SOURCE, IDC_TITLE, IDC_BODY, IDC_SIGNATURE, IDC_STATUS}) {
         SendMessageW(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
       }
     }
     FitPreviewArea();
+    OrderTabStops();
     std::optional<std::filesystem::path> source = start_.droppedCopy;
     if (!source) {
-      wchar_t self[MAX_PATH * 8];
-      const DWORD length = GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
-      if (length > 0 && length < std::size(self)) source = PopupBeside(self);
+      if (const auto self = OwnExecutable()) source = PopupBeside(*self);
     }
     if (source) {
       TakeSource(*source);
     } else {
-      SetStatus(L"Choose the popup to copy.");
       UpdatePreview();
+      SetStatus(L"Choose the popup to copy.");
     }
+    SetFocus(Item(IDC_TITLE));
   }
 
   // The preview's area made the picture's size in pixels, the window grown where the dialog units
@@ -207,10 +261,21 @@ class StampWindow {
       case IDC_TITLE:
       case IDC_BODY:
       case IDC_SIGNATURE:
-        if (notification == EN_CHANGE) UpdatePreview();
+        if (notification != EN_CHANGE) break;
+        if (!settingTexts_) edited_ = true;
+        UpdatePreview();
         break;
       case IDC_CHOOSE:
-        if (const auto chosen = AskFileName(false)) TakeSource(*chosen);
+        if (const auto chosen = AskFileName(false)) {
+          if (edited_ &&
+              MessageBoxW(dialog_,
+                          L"The texts you typed will be replaced by those of the popup "
+                          L"you chose. Replace them?",
+                          kCaption, MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) != IDOK) {
+            break;
+          }
+          TakeSource(*chosen);
+        }
         break;
       case IDC_SAVE:
         Save();
@@ -243,27 +308,58 @@ class StampWindow {
     source_ = std::filesystem::absolute(source, error);
     if (error) source_ = source;
     SetWindowTextW(Item(IDC_SOURCE), source_->c_str());
+    settingTexts_ = true;
     SetWindowTextW(Item(IDC_TITLE), WideFromUtf8(texts.title).c_str());
     SetWindowTextW(Item(IDC_BODY), WideFromUtf8(texts.body).c_str());
     SetWindowTextW(Item(IDC_SIGNATURE), WideFromUtf8(texts.signature).c_str());
-    SetStatus(L"");
+    settingTexts_ = false;
+    edited_ = false;
     // A multi-line field reports no change for text set this way: the preview is redrawn here.
     UpdatePreview();
   }
 
-  // The picture follows the fields; a text GBK cannot hold is named at once, and the picture
-  // keeps the last texts it could show.
-  void UpdatePreview() {
-    BlockTexts texts;
-    try {
-      texts = PrepareBlockTexts(Texts());
-    } catch (const TextRefused& refused) {
-      SetStatus(WideFromUtf8(refused.what()));
-      refusalShown_ = true;
-      times_.PreviewShown();
-      return;
+  // Whether the window may close: asked first when typed texts are in no saved copy yet.
+  bool MayDiscardEdits() {
+    if (!edited_) return true;
+    switch (MessageBoxW(dialog_,
+                        L"The texts you typed are not saved in a copy. Save a copy before you "
+                        L"close?",
+                        kCaption, MB_YESNOCANCEL | MB_ICONWARNING)) {
+      case IDYES:
+        return Save();
+      case IDNO:
+        return true;
+      default:
+        return false;
     }
-    if (refusalShown_) SetStatus(L"");
+  }
+
+  // The picture follows the fields as they are typed. The status line says what of them the
+  // popup will not show, or names every character GBK cannot hold; such a field is tinted, and
+  // the picture shows a mark in place of each of those characters.
+  void UpdatePreview() {
+    const Utf8Texts typed = Texts();
+    BlockTexts texts;
+    std::string status;
+    std::array<bool, 3> refused{};
+    try {
+      texts = PrepareBlockTexts(typed);
+    } catch (const TextRefused& refusal) {
+      status = refusal.what();
+      refused = refusal.Refused();
+      texts = MarkedBlockTexts(typed);
+    }
+    if (status.empty()) {
+      for (const std::string& warning : FitWarnings(measure_, texts)) {
+        status += (status.empty() ? "" : "; ") + warning;
+      }
+      if (!status.empty()) status[0] = static_cast<char>(std::toupper(status[0]));
+    }
+    SetStatus(WideFromUtf8(status));
+    if (refused != refused_) {
+      refused_ = refused;
+      for (const int id : kFields) InvalidateRect(Item(id), nullptr, TRUE);
+    }
     picture_ = renderer_.Render({texts.title, texts.body, texts.signature});
     InvalidateRect(Item(IDC_PREVIEW), nullptr, FALSE);
     UpdateWindow(Item(IDC_PREVIEW));
@@ -316,27 +412,30 @@ class StampWindow {
     return out;
   }
 
-  void Save() {
+  // Whether a copy was saved.
+  bool Save() {
     BlockTexts texts;
     try {
       texts = PrepareBlockTexts(Texts());
     } catch (const TextRefused& refused) {
       Fail(WideFromUtf8(refused.what()));
-      return;
+      return false;
     }
     if (!source_) {
       Fail(L"Choose the popup to copy first.");
-      return;
+      return false;
     }
     const auto output = AskFileName(true);
-    if (!output) return;
+    if (!output) return false;
     try {
       StampCopy(*source_, *output, texts);
     } catch (const std::exception& error) {
       Fail(WideFromUtf8(error.what()));
-      return;
+      return false;
     }
+    edited_ = false;
     SetStatus(L"Saved " + output->wstring());
+    return true;
   }
 
   // A file chosen with the system's dialog: the popup to copy, or where the copy goes.
@@ -371,9 +470,26 @@ class StampWindow {
     return std::filesystem::path(name.data());
   }
 
+  // The status line; a path in it too long for the line loses its middle to an ellipsis, so that
+  // the file's name still shows.
   void SetStatus(const std::wstring& text) {
-    refusalShown_ = false;
-    SetWindowTextW(Item(IDC_STATUS), text.c_str());
+    HWND status = Item(IDC_STATUS);
+    RECT area;
+    GetClientRect(status, &area);
+    std::wstring shown = text;
+    if (text.find(L'\\') != std::wstring::npos) {
+      shown.resize(text.size() + 4);  // room for the ellipsis DT_MODIFYSTRING may write
+      // Drawn where nobody sees it, on a memory device context, only for the cut text.
+      const HDC dc = CreateCompatibleDC(nullptr);
+      const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(status, WM_GETFONT, 0, 0));
+      const HGDIOBJ before = font ? SelectObject(dc, font) : nullptr;
+      DrawTextW(dc, shown.data(), static_cast<int>(text.size()), &area,
+                DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING);
+      if (before) SelectObject(dc, before);
+      DeleteDC(dc);
+      shown.resize(std::wcslen(shown.c_str()));
+    }
+    SetWindowTextW(status, shown.c_str());
   }
 
   void Fail(const std::wstring& text) {
@@ -386,9 +502,13 @@ class StampWindow {
   HFONT font_ = nullptr;
   std::optional<std::filesystem::path> source_;
   PreviewRenderer renderer_;
+  TextFitMeasure measure_;
   PreviewPicture picture_;
   PreviewTimes times_;
-  bool refusalShown_ = false;  // the status line names a refused text, until it is mended
+  HBRUSH refusedBrush_ = nullptr;
+  std::array<bool, 3> refused_{};  // which fields hold a character GBK cannot hold
+  bool edited_ = false;            // texts typed since the window last loaded or saved them
+  bool settingTexts_ = false;      // the fields are being filled by the window itself
 };
 
 }  // namespace

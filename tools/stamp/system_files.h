@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/stamp/window_start.h"
 
@@ -25,5 +28,19 @@ void WriteUtf8(std::FILE* stream, std::string_view utf8);
 // started from a Unix shell) is no shell's either. Everywhere else, always a shell's: the window
 // is Windows' alone.
 ConsoleOwner ThisProcessConsole();
+
+// The arguments the process was started with, without its own name, in UTF-8. Windows hands a
+// program's `main` its arguments in the code page of the system, or of the manifest where the
+// system honours it (Windows 10 1903 and later), and a character that code page lacks is lost;
+// there they are read from the command line as the system keeps it, in UTF-16.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Renames `from` over `to`, replacing the file there. Nullopt when done; otherwise why not, in
+// the system's own words, with what the user can do about it where there is something to do.
+std::optional<std::string> RenameOver(const std::filesystem::path& from,
+                                      const std::filesystem::path& to);
+
+// Where this program's own executable is, whole; nullopt when the system does not say.
+std::optional<std::filesystem::path> OwnExecutable();
 
 }  // namespace prank

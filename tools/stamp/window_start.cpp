@@ -28,10 +28,14 @@ std::optional<WindowStart> WindowStartFor(std::span<const std::string_view> argu
 }
 
 std::optional<std::filesystem::path> PopupBeside(const std::filesystem::path& stampExecutable) {
-  const std::filesystem::path popup =
-      stampExecutable.parent_path() /
-      (std::filesystem::path("prank-popup") += stampExecutable.extension());
-  if (IsRegularFile(popup)) return popup;
+  const std::filesystem::path name = std::filesystem::path("prank-popup") +=
+      stampExecutable.extension();
+  const std::filesystem::path folder = stampExecutable.parent_path();
+  if (IsRegularFile(folder / name)) return folder / name;
+  if (folder.filename() == "stamp" && folder.parent_path().filename() == "tools") {
+    const std::filesystem::path built = folder.parent_path().parent_path() / "app" / name;
+    if (IsRegularFile(built)) return built;
+  }
   return std::nullopt;
 }
 

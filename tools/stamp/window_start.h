@@ -25,8 +25,11 @@ struct WindowStart {
 std::optional<WindowStart> WindowStartFor(std::span<const std::string_view> arguments,
                                           ConsoleOwner console);
 
-// The popup the window copies when none was dropped: "prank-popup" with prank-stamp's own
-// extension, beside it (prank-stamp.exe gives prank-popup.exe), when that is a regular file.
+// The popup copied when none is named (the window's when none was dropped, the command line's
+// without EXE): "prank-popup" with prank-stamp's own extension, beside it (prank-stamp.exe gives
+// prank-popup.exe), as they are installed; or, for a prank-stamp run where the build left it, in
+// the tools/stamp folder of a build, the popup of the same build, in its app folder. Nullopt when
+// neither is a regular file.
 std::optional<std::filesystem::path> PopupBeside(const std::filesystem::path& stampExecutable);
 
 }  // namespace prank
