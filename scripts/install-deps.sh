@@ -49,6 +49,12 @@ if $tests; then
   # settings that marco reads at start.
   packages="$packages xfwm4 metacity marco mate-settings-daemon-common mutter icewm awesome i3-wm
     fvwm dbus-daemon"
+  # The Wayland sessions of the tests (tests/wayland/): KWin (Plasma's look) and mutter headless;
+  # their seats through KWin's fake input, in a client built from the protocols' descriptions,
+  # and mutter's remote desktop over D-Bus; mutter's screenshots from a PipeWire stream.
+  packages="$packages kwin-wayland breeze plasma-wayland-protocols libwayland-dev wayland-protocols
+    pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
+    python3-dbus python3-gi gir1.2-glib-2.0"
 fi
 
 # apt-get source needs deb-src entries; Debian installs come with deb entries only. The source twin

@@ -11,7 +11,7 @@ X11Atoms X11Atoms::Intern(Display* display) {
     const char* name;
     Atom X11Atoms::*member;
   };
-  static constexpr std::array<Named, 21> kNames{{
+  static constexpr std::array<Named, 24> kNames{{
       {"WM_PROTOCOLS", &X11Atoms::wmProtocols},
       {"WM_DELETE_WINDOW", &X11Atoms::wmDeleteWindow},
       {"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
@@ -27,6 +27,9 @@ X11Atoms X11Atoms::Intern(Display* display) {
       {"_NET_WM_WINDOW_TYPE", &X11Atoms::netWmWindowType},
       {"_NET_WM_WINDOW_TYPE_NOTIFICATION", &X11Atoms::netWmWindowTypeNotification},
       {"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
+      {"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
+      {"_NET_WM_USER_TIME", &X11Atoms::netWmUserTime},
+      {"_NET_ACTIVE_WINDOW", &X11Atoms::netActiveWindow},
       {"_NET_WM_ICON", &X11Atoms::netWmIcon},
       {"_NET_CLOSE_WINDOW", &X11Atoms::netCloseWindow},
       {"_NET_FRAME_EXTENTS", &X11Atoms::netFrameExtents},

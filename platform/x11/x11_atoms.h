@@ -21,6 +21,9 @@ struct X11Atoms {
   Atom netWmWindowType;
   Atom netWmWindowTypeNotification;
   Atom netWmWindowTypeDialog;
+  Atom netWmWindowTypeNormal;
+  Atom netWmUserTime;
+  Atom netActiveWindow;
   Atom netWmIcon;
   Atom netCloseWindow;
   Atom netFrameExtents;

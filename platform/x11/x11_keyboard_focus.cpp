@@ -65,7 +65,7 @@ void KeyboardFocus::Hidden() {
   GiveBack();
 }
 
-void KeyboardFocus::Placed(bool onScreen) {
+void KeyboardFocus::Placed(const Rect&, bool onScreen) {
   const bool was = onScreen_;
   onScreen_ = onScreen;
   if (!shown_ || was == onScreen) return;
@@ -78,7 +78,7 @@ void KeyboardFocus::Placed(bool onScreen) {
   }
 }
 
-void KeyboardFocus::Pressed() {
+void KeyboardFocus::Pressed(Time) {
   if (!focused_ && shown_ && onScreen_ && boxesShowing_ == 0) Take();
 }
 

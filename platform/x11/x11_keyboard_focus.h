@@ -1,13 +1,12 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
-#include "platform/x11/x11_atoms.h"
+#include "platform/x11/x11_window_focus.h"
 
 namespace prank {
 
-// The keyboard focus of the popup's window, which no window manager looks after for an unmanaged
-// window: every rule of when the popup takes, holds and gives back the keyboard lives here.
+// The keyboard focus of the popup's window on an X desktop, where the X server's focus is the
+// user's keyboard and no window manager looks after it for an unmanaged window: every rule of when
+// the popup takes, holds and gives back the keyboard there lives here.
 //
 // While the popup has the focus it also holds the keyboard (an active grab): managers grab their
 // shortcuts, Alt+F4 among them, on the root window, where they would act on the window they last
@@ -36,31 +35,27 @@ namespace prank {
 // that took its id) and viewable; else to the window the user had before any copy took it; else
 // to the pointer root. Coming back on the screen does not take
 // the focus again: only a show or a press does.
-class KeyboardFocus {
+class KeyboardFocus final : public WindowFocus {
  public:
   KeyboardFocus(Display* display, const X11Atoms& atoms, ::Window window);
-  ~KeyboardFocus();  // gives the focus back
+  ~KeyboardFocus() override;  // gives the focus back
   KeyboardFocus(const KeyboardFocus&) = delete;
   KeyboardFocus& operator=(const KeyboardFocus&) = delete;
 
-  // ---- What the popup does
-  // Shown and activated; `onScreen`: whether any of it lies on the screen.
-  void Shown(bool onScreen);
-  void Hidden();
-  // After every move of the window and every change of the screen's size.
-  void Placed(bool onScreen);
-  // A press on the popup makes it the active window, as on any desktop.
-  void Pressed();
-  void BoxOpened();
+  void Shown(bool onScreen) override;
+  void Hidden() override;
+  void Placed(const Rect& shown, bool onScreen) override;
+  void Pressed(Time time) override;
+  void BoxOpened() override;
   // Before the dismissed box leaves the screen: if the popup had the focus when the outermost box
   // opened, it takes it back, so that the box's going neither leaves the keyboard to nobody nor
   // lets a manager hand it to the user's window, where Alt+F4 would close that window.
-  void BoxDismissed();
+  void BoxDismissed() override;
 
-  // ---- What the server reports. True when the event was the unit's.
-  void OnFocusChange(const XFocusChangeEvent& event);
-  bool OnOutsidePress(const XEvent& event);
+  void OnFocusChange(const XFocusChangeEvent& event) override;
+  bool OnOutsidePress(const XEvent& event) override;
 
+  ::Window Companion() const override { return 0; }
   bool HasFocus() const { return focused_; }
 
  private:

@@ -3,6 +3,7 @@
 #include "platform/gbk.h"
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_face_pixmap.h"
+#include "platform/x11/x11_session.h"
 #include "platform/x11/x11_window_class.h"
 
 #include <X11/Xatom.h>
@@ -107,15 +108,15 @@ X11MessageBox::X11MessageBox(Display* display, const X11Atoms& atoms, const Rect
       ownTextDrawer_(std::move(ownText)),
       textDrawer_(sharedText ? *sharedText : *ownTextDrawer_) {
   LayOut(gbkCaption);
-  CreateWindow();
-  SetCaption(gbkCaption);
-  SetDialogHints();
-  SetDialogFrame();
+  managerRuns_ = ManagerRuns();
+  CreateWindow(Centred({0, 0, 0, 0}), gbkCaption);
   // A manager that says beforehand how wide its frame will be lets the box appear centred; with
-  // any other the frame is centred once it is there.
+  // any other the frame is centred once it is there. The box that asked is made anew where it
+  // is to stand: a move before the map raced with the manager, which now and then framed the box
+  // where it had first been made (KWin, mutter).
   if (const auto extents = AskFrameExtents()) {
-    requested_ = Centred(*extents);
-    XMoveWindow(display, window_, requested_.x, requested_.y);
+    XDestroyWindow(display, window_);
+    CreateWindow(Centred(*extents), gbkCaption);
   }
   XMapRaised(display, window_);
   XFlush(display);
@@ -140,19 +141,24 @@ void X11MessageBox::LayOut(std::string_view gbkCaption) {
   DrawButton();
 }
 
-void X11MessageBox::CreateWindow() {
+void X11MessageBox::CreateWindow(Point at, std::string_view gbkCaption) {
   const ::Window root = DefaultRootWindow(display_);
-  pixmap_ = std::make_unique<FacePixmap>(display_, root, face_.Width(), face_.Height(), kFace);
-  pixmap_->Update(face_, face_.Bounds());
+  if (!pixmap_) {
+    pixmap_ = std::make_unique<FacePixmap>(display_, root, face_.Width(), face_.Height(), kFace);
+    pixmap_->Update(face_, face_.Bounds());
+  }
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = pixmap_->Id();
   attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                           ButtonMotionMask | StructureNotifyMask | PropertyChangeMask;
-  requested_ = Centred({0, 0, 0, 0});
+  requested_ = at;
   window_ = XCreateWindow(display_, root, requested_.x, requested_.y,
                           static_cast<unsigned int>(face_.Width()),
                           static_cast<unsigned int>(face_.Height()), 0, CopyFromParent, InputOutput,
                           CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+  SetCaption(gbkCaption);
+  SetDialogHints();
+  SetDialogFrame();
 }
 
 X11MessageBox::~X11MessageBox() {
@@ -177,18 +183,19 @@ std::optional<std::array<long, 4>> X11MessageBox::FrameExtents() {
                              static_cast<long>(items[2]), static_cast<long>(items[3])};
 }
 
-bool X11MessageBox::ManagerAnswersFrameExtentRequests() {
+bool X11MessageBox::ManagerRuns() {
   // A manager names its check window on the root and on the window itself; one that has gone may
   // leave the root's property behind, but not its window.
-  const ::Window root = DefaultRootWindow(display_);
   const std::vector<unsigned long> check =
-      ReadItems(display_, root, atoms_.netSupportingWmCheck, XA_WINDOW);
-  if (check.size() != 1 ||
-      ReadItems(display_, check.front(), atoms_.netSupportingWmCheck, XA_WINDOW) != check) {
-    return false;
-  }
+      ReadItems(display_, DefaultRootWindow(display_), atoms_.netSupportingWmCheck, XA_WINDOW);
+  return check.size() == 1 &&
+         ReadItems(display_, check.front(), atoms_.netSupportingWmCheck, XA_WINDOW) == check;
+}
+
+bool X11MessageBox::ManagerAnswersFrameExtentRequests() {
+  if (!managerRuns_) return false;
   const std::vector<unsigned long> supported =
-      ReadItems(display_, root, atoms_.netSupported, XA_ATOM);
+      ReadItems(display_, DefaultRootWindow(display_), atoms_.netSupported, XA_ATOM);
   return std::find(supported.begin(), supported.end(), atoms_.netRequestFrameExtents) !=
          supported.end();
 }
@@ -240,12 +247,13 @@ std::array<long, 4> X11MessageBox::MeasuredFrameExtents(Point inner) {
 }
 
 void X11MessageBox::CentreFrame() {
-  frameCentred_ = true;
+  if (frameCentred_) return;
   int innerX = 0;
   int innerY = 0;
   ::Window child = 0;
   if (!XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &innerX, &innerY,
                              &child)) {
+    frameCentred_ = true;
     return;
   }
   const Point inner{innerX, innerY};
@@ -255,7 +263,10 @@ void X11MessageBox::CentreFrame() {
   const Point frame = Centred(extents);
   const Point wanted{frame.x + static_cast<int>(extents[0]),
                      frame.y + static_cast<int>(extents[2])};
-  if (std::abs(wanted.x - inner.x) <= 1 && std::abs(wanted.y - inner.y) <= 1) return;
+  // Placed by us from then on only if a manager keeps moving it elsewhere: then the user may.
+  frameCentred_ = (std::abs(wanted.x - inner.x) <= 1 && std::abs(wanted.y - inner.y) <= 1) ||
+                  ++moves_ == kMostMoves;
+  if (frameCentred_) return;
   // Whatever the manager's rule for a requested place, it moves the box by as much as the request
   // moves.
   requested_ = {requested_.x + wanted.x - inner.x, requested_.y + wanted.y - inner.y};
@@ -350,11 +361,13 @@ bool X11MessageBox::HandleEvent(const XEvent& event) {
     case Expose:
       // The server has painted the exposed part from the background already. The first exposure
       // means the box is on the screen: only a viewable window can take the focus, and without a
-      // window manager nobody else would give it.
-      if (!focusTaken_) {
+      // window manager nobody else would give it. In a Wayland session the compositor gives the
+      // keys, to the box it manages: a focus set on the X server alone would make the box look
+      // active while the compositor kept the keys elsewhere.
+      if (!focusTaken_ && !ServedByXWayland(display_)) {
         XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-        focusTaken_ = true;
       }
+      focusTaken_ = true;
       break;
     case ButtonPress:
     case ButtonRelease:
@@ -370,8 +383,18 @@ bool X11MessageBox::HandleEvent(const XEvent& event) {
       }
       break;
     }
+    // Where the box stands is read once whoever places it has done so. Without a manager the box
+    // stands where it asked to, from the map on. A manager reports each place it gives with a
+    // ConfigureNotify; the place read at the map may be one it has not finished with (KWin maps
+    // the frame in the screen's corner and moves it afterwards), and moving by that would send
+    // the box by the manager's whole move again. After each report the box moves until it
+    // stands in the middle.
     case MapNotify:
-      if (!frameCentred_) CentreFrame();
+      mapped_ = true;
+      if (!managerRuns_) CentreFrame();
+      break;
+    case ConfigureNotify:
+      if (mapped_ && managerRuns_) CentreFrame();
       break;
     case ClientMessage:
       if (event.xclient.message_type == atoms_.wmProtocols && event.xclient.format == 32 &&

@@ -52,7 +52,8 @@ class X11MessageBox {
 
   // The face: the box sized to its text and caption, the text and the button drawn.
   void LayOut(std::string_view gbkCaption);
-  void CreateWindow();
+  // The window at `at`, with all the box tells the manager.
+  void CreateWindow(Point at, std::string_view gbkCaption);
   // What the box tells the window manager.
   void SetCaption(std::string_view gbkCaption);
   void SetDialogHints();
@@ -60,11 +61,13 @@ class X11MessageBox {
   // The manager's frame round the box: left, right, top, bottom.
   std::optional<std::array<long, 4>> FrameExtents();
   std::optional<std::array<long, 4>> AskFrameExtents();
+  bool ManagerRuns();
   // Whether the running manager says it tells a window's frame before mapping it.
   bool ManagerAnswersFrameExtentRequests();
   // Where the box goes so that its frame, `extents` wide, stands in the middle of the screen.
   Point Centred(const std::array<long, 4>& extents) const;
   std::array<long, 4> MeasuredFrameExtents(Point inner);
+  // Moves the box towards the middle, unless it stands there.
   void CentreFrame();
   void DrawButton();
   void Repaint(const Rect& area);
@@ -87,7 +90,13 @@ class X11MessageBox {
 
   bool focusTaken_ = false;
   Point requested_;  // where the box last asked to stand
+  bool managerRuns_ = false;
+  bool mapped_ = false;
+  // Set once the box has been seen in the middle, or moved there kMostMoves times in vain: later
+  // moves are the user's.
   bool frameCentred_ = false;
+  static constexpr int kMostMoves = 4;
+  int moves_ = 0;
   bool buttonHeld_ = false;       // the left button went down on OK and is still down
   bool pointerOnButton_ = false;  // while held: the button shows pushed only with the pointer on it
   bool dismissed_ = false;

@@ -63,6 +63,10 @@ void X11Platform::HandleEvent(const XEvent& event) {
     OnDesktopChange(event);
     return;
   }
+  if (window_ && focus_ && event.xany.window == focus_->Companion()) {
+    HandleCompanionEvent(event);
+    return;
+  }
   if (!window_ || event.xany.window != window_) return;
   switch (event.type) {
     case MotionNotify:
@@ -83,6 +87,25 @@ void X11Platform::HandleEvent(const XEvent& event) {
       window_ = 0;
       if (!closeRequested_) queue_.PostInput({.type = MessageType::CloseRequest});
       closeRequested_ = true;
+      break;
+    case ClientMessage:
+      HandleClientMessage(event.xclient);
+      break;
+    default:
+      break;
+  }
+}
+
+void X11Platform::HandleCompanionEvent(const XEvent& event) {
+  // Its keys and close requests are the popup's: it stands for the popup where only a managed
+  // window gets them.
+  switch (event.type) {
+    case FocusIn:
+    case FocusOut:
+      focus_->OnFocusChange(event.xfocus);
+      break;
+    case KeyPress:
+      if (!BoxShowing()) OnKey(event.xkey);
       break;
     case ClientMessage:
       HandleClientMessage(event.xclient);
@@ -136,7 +159,7 @@ void X11Platform::HandlePointer(const XEvent& event) {
   if (!button) return;
   const bool down = event.type == ButtonPress;
   // A press on a window makes it the active one, as it does on any desktop.
-  if (down) focus_->Pressed();
+  if (down) focus_->Pressed(press.time);
   // The state tells the buttons as they were before this event.
   leftDown_ = (press.state & Button1Mask) != 0;
   if (*button == PointerButton::Left) {

@@ -12,7 +12,7 @@
 
 #include "platform/x11/x11_atoms.h"
 #include "platform/x11/x11_face_pixmap.h"
-#include "platform/x11/x11_keyboard_focus.h"
+#include "platform/x11/x11_window_focus.h"
 
 namespace prank {
 
@@ -79,6 +79,8 @@ class X11Platform final : public OwnQueuePlatform {
   void HandleEvent(const XEvent& event);
   bool OfferToMessageBoxes(const XEvent& event);
   void HandleWindowEvent(const XEvent& event);
+  // An event of the window that the focus keeps beside the popup's (WindowFocus::Companion).
+  void HandleCompanionEvent(const XEvent& event);
   void HandleClientMessage(const XClientMessageEvent& event);
   void HandlePointer(const XEvent& event);
   void PostPointer(MessageType type, PointerButton button, int x, int y, bool leftDown);
@@ -149,7 +151,7 @@ class X11Platform final : public OwnQueuePlatform {
 
   bool onScreen_ = false;
   long rootEvents_ = NoEventMask;
-  std::unique_ptr<KeyboardFocus> focus_;  // while the window exists
+  std::unique_ptr<WindowFocus> focus_;  // while the window exists
 
   std::unique_ptr<FacePixmap> face_;
   Colormap colormap_ = 0;  // of the window's visual, when it is not the default one

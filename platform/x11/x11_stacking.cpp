@@ -22,7 +22,7 @@ void X11Platform::Placed() {
   // Managed windows may have been mapped over its place while it was out of sight.
   if (cameOn && visible_) XRaiseWindow(display_, window_);
   WatchDesktop();
-  focus_->Placed(onScreen);
+  focus_->Placed({writtenRoot_.x, writtenRoot_.y, size_.x * scale_, size_.y * scale_}, onScreen);
 }
 
 void X11Platform::WatchDesktop() {

@@ -68,9 +68,8 @@ bool X11Platform::DoOpenWindow(int width, int height, WindowHandler& handler) {
   }
   handler_ = &handler;
   SetWindowProperties();
-  focus_ = std::make_unique<KeyboardFocus>(display_, atoms_, window_);
-  onScreen_ = OnTheScreen();
-  WatchDesktop();
+  focus_ = WindowFocus::For(display_, atoms_, window_);
+  Placed();
   XFlush(display_);
   return true;
 }

@@ -8,6 +8,8 @@
 #      park: after the hold (its clock moved on past it) it falls to top H, and the screen is then
 #      the empty desktop's to the pixel;
 #   2. drag: a drag by its bare frame moves it by exactly the pointer's travel;
+#      box: a press on its title opens the message box, whose frame stands in the middle of the
+#      screen;
 #   3. focus: it takes the keyboard focus from the user's window (an xterm) once it shows;
 #      giveback: a click on the user's window gives the focus back, and typing reaches it;
 #      activate: a press on the popup takes the focus again; close: Alt+F4 then ends it with exit
@@ -146,6 +148,34 @@ if wait "$follower" && stands_at "$left $raised"; then
   fi
 else
   check drag FAIL "not tried: the popup did not hold at $left,$raised (it stands at $(at))"
+fi
+# The box a press on the title opens: the frame the user sees, where the manager put it, in the
+# middle of the screen to a pixel (a manager may move it a while after mapping it, so it is read
+# once it stays the same for 0.3 s).
+frame_placed() {
+  first=$("$PROBE" frame "$box")
+  sleep 0.3
+  [ "$("$PROBE" frame "$box")" = "$first" ]
+}
+read -r title_x title_y <<EOF_TITLE
+$(at)
+EOF_TITLE
+xdotool mousemove $((title_x + 100)) $((title_y + 14)) click 1
+if box=$("$PROBE" box 10000) && within 100 frame_placed; then
+  read -r frame_x frame_y frame_w frame_h <<EOF_BOX
+$("$PROBE" frame "$box")
+EOF_BOX
+  dx=$((frame_x - (screen_width - frame_w) / 2))
+  dy=$((frame_y - (screen_height - frame_h) / 2))
+  if [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; then
+    check box PASS "its frame ${frame_w}x$frame_h+$frame_x+$frame_y stands in the middle"
+  else
+    check box FAIL "its frame ${frame_w}x$frame_h+$frame_x+$frame_y is off the middle by $dx,$dy"
+  fi
+  "$PROBE" close-delete "$box"
+  "$PROBE" nobox 10000 || fail "a close request did not dismiss the box under $WM"
+else
+  check box FAIL "no box after a press on the title, or its frame never settled"
 fi
 end_popup_and_window
 

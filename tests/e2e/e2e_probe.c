@@ -29,8 +29,25 @@ static int Quiet(Display* d, XErrorEvent* e) {
 
 enum Kind { kPopup, kBox };
 
+/* Whether the window says it is a dialog. */
+static int IsDialog(Display* d, Window w) {
+  Atom type, *types = NULL;
+  int format;
+  unsigned long count = 0, after;
+  int dialog = 0;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM,
+                         &type, &format, &count, &after, (unsigned char**)&types) == Success &&
+      types) {
+    for (unsigned long i = 0; i < count; ++i)
+      dialog |= types[i] == XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XFree(types);
+  }
+  return dialog;
+}
+
 /* Windows of class prank-popup: the popup is 254 x 173, or that enlarged a whole number of times
-   on a high-density display; its message boxes are not. */
+   on a high-density display; its message boxes are dialogs. (In a Wayland session the popup also
+   has a window of one pixel that the compositor activates for it, which is neither.) */
 static int IsOurs(Display* d, Window w, enum Kind kind) {
   XClassHint hint;
   XWindowAttributes a;
@@ -40,8 +57,8 @@ static int IsOurs(Display* d, Window w, enum Kind kind) {
   XFree(hint.res_name);
   XFree(hint.res_class);
   if (!found || !XGetWindowAttributes(d, w, &a)) return 0;
-  const int popup = a.width % 254 == 0 && a.width / 254 >= 1 && a.height == a.width / 254 * 173;
-  return popup == (kind == kPopup);
+  if (kind == kBox) return IsDialog(d, w);
+  return a.width % 254 == 0 && a.width / 254 >= 1 && a.height == a.width / 254 * 173;
 }
 
 static int Viewable(Display* d, Window w) {
@@ -352,7 +369,8 @@ static int Usage(void) {
       "usage: e2e_probe find TIMEOUT_MS | watch TIMEOUT_MS TARGET_TOP | screen |\n"
       "       follow TIMEOUT_MS TARGET_TOP THEN_MS |\n"
       "       box TIMEOUT_MS | boxes | nobox TIMEOUT_MS |\n"
-      "       toplevel WINDOW | visible WINDOW | shape WINDOW | position WINDOW |\n"
+      "       toplevel WINDOW | frame WINDOW | visible WINDOW | shape WINDOW |\n"
+      "       position WINDOW |\n"
       "       viewable WINDOW |\n"
       "       close-delete WINDOW | close-net WINDOW | close-net-root WINDOW | wake WINDOW |\n"
       "       panel HEIGHT | owner SELECTION | focus WINDOW | above WINDOW OTHER |\n"
@@ -471,6 +489,32 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (strcmp(verb, "visible") == 0) return PrintVisible(d, w);
+  /* The frame the user sees round a managed window, "x y width height": the window widened by the
+     _NET_FRAME_EXTENTS its manager announces (a frame window may be larger, with invisible
+     borders); the window that holds it among the root's children when none are announced. */
+  if (strcmp(verb, "frame") == 0) {
+    XWindowAttributes a;
+    Window child;
+    int x, y;
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    long* extents = NULL;
+    if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child))
+      return 1;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after,
+                           (unsigned char**)&extents) == Success &&
+        extents && count == 4) {
+      printf("%ld %ld %ld %ld\n", x - extents[0], y - extents[2], a.width + extents[0] + extents[1],
+             a.height + extents[2] + extents[3]);
+    } else {
+      if (!XGetWindowAttributes(d, TopLevel(d, w), &a)) return 1;
+      printf("%d %d %d %d\n", a.x, a.y, a.width, a.height);
+    }
+    if (extents) XFree(extents);
+    return 0;
+  }
   /* Prints the window with the keyboard focus; succeeds when that is the popup's window or one in
      it. */
   if (strcmp(verb, "focus") == 0) {
