@@ -44,7 +44,7 @@ X11Platform::X11Platform(Display* display)
   const int randrVersion = ReadRandrVersion(display);
   // Monitors, and which of them is primary, came with version 1.5.
   hasRandr_ = randrVersion >= RandrVersion(1, 5);
-  scale_ = ReadDisplayScale(randrVersion);
+  scale_ = ReadDisplayScale();
 }
 
 X11Platform::~X11Platform() {

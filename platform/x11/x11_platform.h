@@ -88,7 +88,7 @@ class X11Platform final : public OwnQueuePlatform {
   // ---- Screen (x11_screen.cpp)
   // RandR's version as RandrVersion(major, minor) gives it; 0 without RandR.
   static int ReadRandrVersion(Display* display);
-  int ReadDisplayScale(int randrVersion);
+  int ReadDisplayScale();
   // The primary monitor in root pixels.
   Rect ScreenRect();
   // A position of the program's on the root window and back, for the monitor `screen`.

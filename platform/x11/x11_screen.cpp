@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string_view>
 
 #include "platform/x11/x11_display_scale.h"
+#include "platform/x11/x11_session.h"
 
 namespace prank {
 
@@ -31,32 +31,6 @@ int ScaleAskedByFonts(Display* display) {
   return scale;
 }
 
-// Under XWayland the Wayland compositor enlarges X programs itself; scaling again would show the
-// popup twice as large as everything else. Recent XWayland servers announce themselves with an
-// extension of that name; older ones, such as Debian 12's (22.1), have none, but every XWayland
-// server names its outputs XWAYLAND0 and on.
-bool UnderXWayland(Display* display, int randrVersion) {
-  int opcode = 0;
-  int event = 0;
-  int error = 0;
-  if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
-  // The current screen resources, which ask the server for nothing new, came with version 1.3.
-  if (randrVersion < X11Platform::RandrVersion(1, 3)) return false;
-  XRRScreenResources* resources =
-      XRRGetScreenResourcesCurrent(display, RootWindow(display, DefaultScreen(display)));
-  if (!resources) return false;
-  constexpr std::string_view kOutputPrefix = "XWAYLAND";
-  bool xwayland = false;
-  for (int i = 0; i < resources->noutput && !xwayland; ++i) {
-    XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
-    if (!output) continue;
-    xwayland = output->name && std::string_view(output->name).starts_with(kOutputPrefix);
-    XRRFreeOutputInfo(output);
-  }
-  XRRFreeScreenResources(resources);
-  return xwayland;
-}
-
 }  // namespace
 
 int X11Platform::ReadRandrVersion(Display* display) {
@@ -70,11 +44,11 @@ int X11Platform::ReadRandrVersion(Display* display) {
   return RandrVersion(major, minor);
 }
 
-int X11Platform::ReadDisplayScale(int randrVersion) {
+int X11Platform::ReadDisplayScale() {
   // A forced count, for trying a scale on any display and for the tests; else none under XWayland,
-  // where the compositor scales; else what the desktop's fonts ask for.
+  // where the compositor enlarges X programs itself; else what the desktop's fonts ask for.
   const char* forced = std::getenv("PRANK_POPUP_SCALE");
-  if (!forced && UnderXWayland(display_, randrVersion)) return 1;
+  if (!forced && ServedByXWayland(display_)) return 1;
   const int wanted = forced ? ScaleFromCount(forced) : ScaleAskedByFonts(display_);
   const Rect monitor = ScreenRect();
   return FitScaleToMonitor(wanted, monitor.width, monitor.height);
