@@ -259,7 +259,8 @@ void X11MessageBox::CentreFrame() {
   const Point inner{innerX, innerY};
   // The frame the user sees; some managers surround it with wider invisible borders, and place
   // the window by those.
-  const std::array<long, 4> extents = FrameExtents().value_or(MeasuredFrameExtents(inner));
+  const std::optional<std::array<long, 4>> published = FrameExtents();
+  const std::array<long, 4> extents = published ? *published : MeasuredFrameExtents(inner);
   const Point frame = Centred(extents);
   const Point wanted{frame.x + static_cast<int>(extents[0]),
                      frame.y + static_cast<int>(extents[2])};
