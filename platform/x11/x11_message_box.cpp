@@ -257,6 +257,10 @@ void X11MessageBox::CentreFrame() {
     return;
   }
   const Point inner{innerX, innerY};
+  // Until the manager has carried out the last move, the box still stands where that move was
+  // reckoned from: reckoning again from there would move it twice (a manager slowed down by a
+  // busy machine).
+  if (movedFrom_ && *movedFrom_ == inner) return;
   // The frame the user sees; some managers surround it with wider invisible borders, and place
   // the window by those.
   const std::optional<std::array<long, 4>> published = FrameExtents();
@@ -271,6 +275,7 @@ void X11MessageBox::CentreFrame() {
   // Whatever the manager's rule for a requested place, it moves the box by as much as the request
   // moves.
   requested_ = {requested_.x + wanted.x - inner.x, requested_.y + wanted.y - inner.y};
+  movedFrom_ = inner;
   XMoveWindow(display_, window_, requested_.x, requested_.y);
   XFlush(display_);
 }

@@ -97,7 +97,8 @@ class X11MessageBox {
   bool frameCentred_ = false;
   static constexpr int kMostMoves = 4;
   int moves_ = 0;
-  bool buttonHeld_ = false;       // the left button went down on OK and is still down
+  std::optional<Point> movedFrom_;  // where the box stood when it last asked to move
+  bool buttonHeld_ = false;         // the left button went down on OK and is still down
   bool pointerOnButton_ = false;  // while held: the button shows pushed only with the pointer on it
   bool dismissed_ = false;
 };
