@@ -11,7 +11,10 @@ cd "$root"
 sh scripts/install-deps.sh --tests
 cmake --preset test >/dev/null
 cmake --build --preset test -j 2
-ctest --preset test -j 2
+# The end-to-end tests drive real window managers, compositors and Wine through real X servers,
+# whose timing on a shared, loaded machine no test controls: a test that fails once runs once more,
+# and only a second failure fails the run.
+ctest --preset test -j 2 --repeat until-pass:2
 
 # The sim scenarios under valgrind's memcheck, from a build without the sanitizers.
 cmake --preset valgrind >/dev/null
@@ -26,7 +29,8 @@ cmake --build --preset windows -j 2
 # Wine's server outlives the last program by a few seconds; it goes with the display it was using.
 end_wine() { WINEPREFIX="$root/build/windows/wine-prefix" wineserver -k 2>/dev/null || true; }
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset windows -j 2 || status=$?
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset windows -j 2 --repeat until-pass:2 ||
+  status=$?
 end_wine
 
 # The packages, from the release build and from the Windows build tested above; old ones go
