@@ -143,14 +143,3 @@ screenshot_still() {
   cp "$work/still.png" "$1"
   return $still
 }
-
-# Ends the popup last started, keeping what it wrote in $wrote for the test's "quiet" check.
-wrote=""
-end_popup() {
-  kill "$popup" 2>/dev/null || true
-  wait "$popup" 2>/dev/null || true
-  if [ -s "$work/popup.err" ]; then
-    wrote="$wrote$(head -c 600 "$work/popup.err" | tr '\n' '|')"
-    : >"$work/popup.err"
-  fi
-}

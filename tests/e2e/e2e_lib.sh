@@ -112,6 +112,17 @@ start_wm() {
   within 100 wm_ready || fail "openbox did not start on $DISPLAY: $(cat "$work/openbox.log")"
 }
 
+# Ends the popup last started, keeping what it wrote in $wrote for the test's "quiet" check.
+wrote=""
+end_popup() {
+  kill "$popup" 2>/dev/null || true
+  wait "$popup" 2>/dev/null || true
+  if [ -s "$work/popup.err" ]; then
+    wrote="$wrote$(head -c 600 "$work/popup.err" | tr '\n' '|')"
+    : >"$work/popup.err"
+  fi
+}
+
 # Starts the popup, with the environment variables given as arguments (NAME=VALUE) if any.
 start_popup() {
   note_x_errors

@@ -41,7 +41,6 @@ e2e="$here/../e2e"
 export LSAN_OPTIONS="suppressions=$e2e/lsan.supp:print_suppressions=0"
 
 failed=""
-wrote=""
 check() {
   echo "CHECK $WM $1 $2 $3"
   [ "$2" = PASS ] || failed="$failed $1"
@@ -84,13 +83,9 @@ changed_area() {
 at() { "$PROBE" position "$win"; }
 stands_at() { [ "$(at)" = "$1" ]; }
 no_popup() { ! "$PROBE" find 0; }
-end_popup() {
-  kill "$popup" 2>/dev/null || true
-  wait "$popup" 2>/dev/null || true
-  if [ -s "$work/popup.err" ]; then
-    wrote="$wrote$(head -c 600 "$work/popup.err" | tr '\n' '|')"
-    : >"$work/popup.err"
-  fi
+# Ends the popup, whose window must go with it.
+end_popup_and_window() {
+  end_popup
   within 100 no_popup || fail "the popup's window outlived the program"
 }
 
@@ -171,7 +166,7 @@ if within 100 stands_at "$left $screen_height"; then
 else
   check park FAIL "did not fall to top $screen_height within 10 s: it stands at $(at)"
 fi
-end_popup
+end_popup_and_window
 
 # Run 2: the user's own application, a native Wayland window, active when the popup shows.
 WAYLAND_DISPLAY=prank-wayland "$WAYLAND_PROBE" app user-app >"$work/app.log" 2>&1 &
@@ -230,7 +225,7 @@ if alt_f4_ends_popup; then
 else
   check altf4 FAIL "$took; $outcome"
 fi
-end_popup
+end_popup_and_window
 app_alive || fail "the application is gone"
 
 # The user goes back to the application while the popup shows, then to the popup.
@@ -251,7 +246,7 @@ elif alt_f4_ends_popup; then
 else
   check clicked FAIL "a click made the application active and typing reached it; after a click on the popup, $outcome"
 fi
-end_popup
+end_popup_and_window
 
 # Run 3: a close request sent to the popup's window, as a pager or xdotool sends it.
 rise_popup
@@ -266,7 +261,7 @@ if [ "$status" = 0 ]; then
 else
   check close FAIL "a close request left it with status $status after 10 s"
 fi
-end_popup
+end_popup_and_window
 
 if [ -z "$wrote" ]; then
   check quiet PASS "the program wrote nothing"
