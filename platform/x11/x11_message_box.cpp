@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -210,19 +211,22 @@ std::optional<std::array<long, 4>> X11MessageBox::AskFrameExtents() {
   XSendEvent(display_, DefaultRootWindow(display_), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &request);
   XFlush(display_);
-  // A manager that says it answers does so at once; the wait is a bound on one that does not.
-  constexpr int kAnswerMs = 200;
-  constexpr int kSliceMs = 10;
-  for (int waited = 0; waited < kAnswerMs; waited += kSliceMs) {
+  // A manager that says it answers does so soon (mutter in a Wayland session after some 0.2 s);
+  // the wait is a bound on one that does not. Our own properties' notices come first and are
+  // passed over all at once: taken one per wake-up they used up most of the wait.
+  constexpr std::chrono::milliseconds kAnswerWait{1000};
+  const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+  for (;;) {
     XEvent event;
-    if (XCheckTypedWindowEvent(display_, window_, PropertyNotify, &event) &&
-        event.xproperty.atom == atoms_.netFrameExtents) {
-      return FrameExtents();
+    while (XCheckTypedWindowEvent(display_, window_, PropertyNotify, &event)) {
+      if (event.xproperty.atom == atoms_.netFrameExtents) return FrameExtents();
     }
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
     pollfd connection{.fd = ConnectionNumber(display_), .events = POLLIN, .revents = 0};
-    poll(&connection, 1, kSliceMs);
+    poll(&connection, 1, static_cast<int>(left.count()));
   }
-  return std::nullopt;
 }
 
 std::array<long, 4> X11MessageBox::MeasuredFrameExtents(Point inner) {
@@ -400,7 +404,9 @@ bool X11MessageBox::HandleEvent(const XEvent& event) {
       if (!managerRuns_) CentreFrame();
       break;
     case ConfigureNotify:
-      if (mapped_ && managerRuns_) CentreFrame();
+      // The manager's own report, sent in the root's coordinates, may come before the map
+      // (mutter in a Wayland session sends its only one then).
+      if (managerRuns_ && (mapped_ || event.xconfigure.send_event)) CentreFrame();
       break;
     case ClientMessage:
       if (event.xclient.message_type == atoms_.wmProtocols && event.xclient.format == 32 &&
