@@ -169,26 +169,27 @@ class MutterSeat:
 
     def shot(self, path):
         """The monitor as a PNG file, from a screen-cast session of its own."""
-        _, cast_session = self.record(None)
-        cast_session.Start()
-        node = self.wait_for_node()
-        try:
-            # A reader that comes while PipeWire is still linking the stream is refused now and
-            # then: it tries again.
-            for attempt in range(5):
-                done = subprocess.run(
-                    ["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", "num-buffers=1",
-                     "always-copy=true", "!", "videoconvert", "!", "video/x-raw,format=RGB", "!",
-                     "pngenc", "!", "filesink",
-                     f"location={path}"],
-                    timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
-                )
-                if done.returncode == 0:
-                    return
-                time.sleep(0.5)
-            raise RuntimeError(f"gst-launch-1.0: {done.stderr.strip()[-300:]}")
-        finally:
-            cast_session.Stop()
+        # A reader that comes while PipeWire is still linking the stream is refused now and then:
+        # it tries again, and on a loaded machine a stream that keeps refusing is given up for a
+        # new session.
+        for _ in range(3):
+            _, cast_session = self.record(None)
+            cast_session.Start()
+            node = self.wait_for_node()
+            try:
+                for attempt in range(5):
+                    done = subprocess.run(
+                        ["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", "num-buffers=1",
+                         "always-copy=true", "!", "videoconvert", "!", "video/x-raw,format=RGB",
+                         "!", "pngenc", "!", "filesink", f"location={path}"],
+                        timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                    )
+                    if done.returncode == 0:
+                        return
+                    time.sleep(0.5)
+            finally:
+                cast_session.Stop()
+        raise RuntimeError(f"gst-launch-1.0: {done.stderr.strip()[-300:]}")
 
     def serve(self, socket_path):
         server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
