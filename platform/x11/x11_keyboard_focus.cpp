@@ -212,19 +212,11 @@ void KeyboardFocus::RememberFocusBefore(::Window current) {
   if (before_) {
     XSelectInput(display_, before_, kMark);
     // Taken from another copy: the user's window is the one that copy took it from.
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, before_, atoms_.popupUserFocus, 0, 1, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1 && data) {
+    if (const std::optional<::Window> copysUser = UserFocusOfCopy(before_)) {
       beforeIsPopup_ = true;
-      user_ = *reinterpret_cast<const unsigned long*>(data);
+      user_ = *copysUser;
       if (user_ >= kFirstRealWindow) XSelectInput(display_, user_, kMark);
     }
-    if (data) XFree(data);
   }
   const long user = static_cast<long>(user_);
   XChangeProperty(display_, window_, atoms_.popupUserFocus, XA_WINDOW, 32, PropModeReplace,
@@ -259,7 +251,7 @@ void KeyboardFocus::RememberFocusBefore(::Window current) {
   // Bottom to top: the last match is the topmost.
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes{};
-    if (children[i] != window_ && IsCopy(children[i]) &&
+    if (children[i] != window_ && UserFocusOfCopy(children[i]) &&
         XGetWindowAttributes(display_, children[i], &attributes) &&
         attributes.map_state == IsViewable && OnTheScreen(attributes)) {
       found = children[i];
@@ -269,18 +261,20 @@ void KeyboardFocus::RememberFocusBefore(::Window current) {
   return found;
 }
 
-bool KeyboardFocus::IsCopy(::Window window) {
+std::optional<::Window> KeyboardFocus::UserFocusOfCopy(::Window window) {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  const bool copy =
-      XGetWindowProperty(display_, window, atoms_.popupUserFocus, 0, 1, False, XA_WINDOW, &type,
+  std::optional<::Window> user;
+  if (XGetWindowProperty(display_, window, atoms_.popupUserFocus, 0, 1, False, XA_WINDOW, &type,
                          &format, &count, &after, &data) == Success &&
-      type == XA_WINDOW;
+      type == XA_WINDOW && format == 32 && count == 1 && data) {
+    user = *reinterpret_cast<const unsigned long*>(data);
+  }
   if (data) XFree(data);
-  return copy;
+  return user;
 }
 
 bool KeyboardFocus::StillUsable(::Window window, bool isPopup) {

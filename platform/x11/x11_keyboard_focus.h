@@ -2,6 +2,8 @@
 
 #include "platform/x11/x11_window_focus.h"
 
+#include <optional>
+
 namespace prank {
 
 // The keyboard focus of the popup's window on an X desktop, where the X server's focus is the
@@ -69,7 +71,9 @@ class KeyboardFocus final : public WindowFocus {
   void RememberFocusBefore(::Window current);
   ::Window GiveBackTarget(Leaving why);
   ::Window TopmostCopyOnTheScreen();
-  bool IsCopy(::Window window);
+  // What a copy of the popup publishes on its window: the user's window it took the focus from
+  // (0 if none). Nothing for any other window.
+  std::optional<::Window> UserFocusOfCopy(::Window window);
   bool StillUsable(::Window window, bool isPopup);
   bool OnTheScreen(const XWindowAttributes& attributes);
   ::Window FocusNow();
