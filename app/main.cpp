@@ -1,9 +1,7 @@
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/command_answer.h"
 #include "platform/native_platform.h"
 #include "platform/start_failure.h"
 #include "popup/popup_program.h"
@@ -21,13 +19,6 @@ constexpr char kHelp[] =
     "Alt+F4 ends it. Its title, body and signature are the texts prank-stamp wrote\n"
     "into this file. Any other argument is ignored.\n";
 
-// The text, and exit code 0; 1 with a message when it cannot be written.
-int Print(const char* text) {
-  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  std::fprintf(stderr, "prank-popup: cannot write to standard output: %s\n", std::strerror(errno));
-  return 1;
-}
-
 }  // namespace
 
 // The composition root: the backend this executable was built with, and the popup on it.
@@ -39,8 +30,8 @@ int main(int argc, char** argv) {
 
   // Only these two are answered; the popup takes no other argument and starts whatever it is given.
   const std::string_view first = argc > 1 ? argv[1] : "";
-  if (first == "--help") return Print(kHelp);
-  if (first == "--version") return Print("prank-popup " PRANK_VERSION "\n");
+  if (first == "--help") return prank::PrintAnswer(kHelp);
+  if (first == "--version") return prank::PrintAnswer("prank-popup " PRANK_VERSION "\n");
 
   std::string error;
   const auto platform = prank::CreateNativePlatform(error);

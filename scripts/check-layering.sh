@@ -33,12 +33,14 @@ assets                            | -                                           
 # drawn with the text drawer the backends use and cut by the outline, outside any window.
 preview                           | platform-interface popup texts platform/text/text_drawer.h | -
 # Neutral code every backend shares, and the operating system services (files, code pages, the
-# start failure) that each system provides whatever its window system.
+# start failure, the answer to a command-line option) that each system provides whatever its
+# window system.
 platform                          | -                                                   | -
 platform/gbk_iconv.cpp            | -                                                   | os
 platform/posix_file.cpp           | -                                                   | os
 platform/gbk_win32.cpp            | -                                                   | windows
 platform/start_failure_win32.cpp  | -                                                   | windows
+platform/command_answer_win32.cpp | -                                                   | windows
 platform/wide_text.cpp            | -                                                   | windows
 platform/win32_file.cpp           | -                                                   | windows
 platform/picture                  | platform                                            | -
@@ -76,7 +78,7 @@ fuzz                              | *                                           
 # picture decoding and outline cut that the popup asks of the shared code.
 interface='
 platform/platform.h platform/bitmap.h platform/colour.h platform/file.h platform/geometry.h
-platform/message.h platform/start_failure.h platform/native_platform.h
+platform/message.h platform/start_failure.h platform/command_answer.h platform/native_platform.h
 platform/picture/picture.h platform/picture/outline.h
 '
 

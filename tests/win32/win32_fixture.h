@@ -45,6 +45,34 @@ inline HWND OpenBox() {
   return found;
 }
 
+// What a message box that `show` opens on this thread says, read once it is open, and then
+// dismissed with OK so that `show` can return.
+struct ShownBox {
+  bool found = false;
+  std::wstring caption;
+  std::wstring text;
+};
+inline ShownBox BoxShownBy(const std::function<void()>& show) {
+  static ShownBox shown;
+  shown = {};
+  const UINT_PTR reader = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND box = OpenBox();
+    if (!box) return;
+    KillTimer(nullptr, timer);
+    shown.found = true;
+    wchar_t text[1024] = {};
+    GetWindowTextW(box, text, 1024);
+    shown.caption = text;
+    // The message box's text is the static control of id 0xFFFF.
+    GetDlgItemTextW(box, 0xFFFF, text, 1024);
+    shown.text = text;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  show();
+  KillTimer(nullptr, reader);
+  return shown;
+}
+
 // The Windows backend with its popup created (hidden), on the test's own thread and queue.
 class Win32Test : public ::testing::Test {
  protected:
