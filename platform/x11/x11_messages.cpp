@@ -63,24 +63,15 @@ void X11Platform::HandleEvent(const XEvent& event) {
     OnDesktopChange(event);
     return;
   }
-  if (window_ && focus_ && event.xany.window == focus_->Companion()) {
-    HandleCompanionEvent(event);
-    return;
-  }
-  if (!window_ || event.xany.window != window_) return;
+  if (!window_) return;
+  const bool companion = focus_ && event.xany.window == focus_->Companion();
+  if ((event.xany.window == window_ || companion) && HandleKeyboardOrCloseEvent(event)) return;
+  if (event.xany.window != window_) return;
   switch (event.type) {
     case MotionNotify:
     case ButtonPress:
     case ButtonRelease:
       HandlePointer(event);
-      break;
-    case FocusIn:
-    case FocusOut:
-      focus_->OnFocusChange(event.xfocus);
-      break;
-    case KeyPress:
-      // While a box shows its keys are its own.
-      if (!BoxShowing()) OnKey(event.xkey);
       break;
     case DestroyNotify:
       // Destroyed by another client: the strongest close request there is.
@@ -88,30 +79,28 @@ void X11Platform::HandleEvent(const XEvent& event) {
       if (!closeRequested_) queue_.PostInput({.type = MessageType::CloseRequest});
       closeRequested_ = true;
       break;
-    case ClientMessage:
-      HandleClientMessage(event.xclient);
-      break;
     default:
       break;
   }
 }
 
-void X11Platform::HandleCompanionEvent(const XEvent& event) {
-  // Its keys and close requests are the popup's: it stands for the popup where only a managed
-  // window gets them.
+bool X11Platform::HandleKeyboardOrCloseEvent(const XEvent& event) {
+  // The popup's window and its companion alike: the companion stands for the popup where only a
+  // managed window gets keys and close requests.
   switch (event.type) {
     case FocusIn:
     case FocusOut:
       focus_->OnFocusChange(event.xfocus);
-      break;
+      return true;
     case KeyPress:
+      // While a box shows its keys are its own.
       if (!BoxShowing()) OnKey(event.xkey);
-      break;
+      return true;
     case ClientMessage:
       HandleClientMessage(event.xclient);
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 

@@ -79,8 +79,9 @@ class X11Platform final : public OwnQueuePlatform {
   void HandleEvent(const XEvent& event);
   bool OfferToMessageBoxes(const XEvent& event);
   void HandleWindowEvent(const XEvent& event);
-  // An event of the window that the focus keeps beside the popup's (WindowFocus::Companion).
-  void HandleCompanionEvent(const XEvent& event);
+  // A focus change, key or close request of the popup's window or of the window that the focus
+  // keeps beside it (WindowFocus::Companion); false for any other event.
+  bool HandleKeyboardOrCloseEvent(const XEvent& event);
   void HandleClientMessage(const XClientMessageEvent& event);
   void HandlePointer(const XEvent& event);
   void PostPointer(MessageType type, PointerButton button, int x, int y, bool leftDown);
