@@ -22,11 +22,7 @@
 
 desktop=$WM
 [ "$panel_height" -gt 0 ] || desktop="$WM-nopanel"
-failed=""
-check() {
-  echo "CHECK $desktop $1 $2 $3"
-  [ "$2" = PASS ] || failed="$failed $1"
-}
+checked_on=$desktop
 
 faketime=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n 1) ||
   fail "libfaketime is not installed (package faketime)"
@@ -227,12 +223,5 @@ else
 fi
 end_popup_and_window
 
-if [ -z "$wrote" ]; then
-  check quiet PASS "the program wrote nothing in the three runs"
-else
-  check quiet FAIL "the program wrote: $wrote"
-fi
-
 echo "RUN $desktop took $(($(now_ms) - began)) ms, of which $desktop_ms ms the manager's start-up"
-[ -z "$failed" ] || { echo "FAIL ($desktop):$failed" >&2; exit 1; }
-echo "PASS ($desktop)"
+finish_checks "in the three runs"

@@ -112,6 +112,25 @@ start_wm() {
   within 100 wm_ready || fail "openbox did not start on $DISPLAY: $(cat "$work/openbox.log")"
 }
 
+# A test's checks, each printed as "CHECK WHERE NAME PASS|FAIL DETAIL", where WHERE is
+# $checked_on (by default the manager or compositor, $WM); the failed ones are kept in $failed.
+failed=""
+check() {
+  echo "CHECK ${checked_on:-$WM} $1 $2 $3"
+  [ "$2" = PASS ] || failed="$failed $1"
+}
+# The last check, that the program wrote nothing (the words after "nothing" given as $1, if any),
+# and the test's verdict.
+finish_checks() {
+  if [ -z "$wrote" ]; then
+    check quiet PASS "the program wrote nothing${1:+ $1}"
+  else
+    check quiet FAIL "the program wrote: $wrote"
+  fi
+  [ -z "$failed" ] || { echo "FAIL (${checked_on:-$WM}):$failed" >&2; exit 1; }
+  echo "PASS (${checked_on:-$WM})"
+}
+
 # Ends the popup last started, keeping what it wrote in $wrote for the test's "quiet" check.
 wrote=""
 end_popup() {

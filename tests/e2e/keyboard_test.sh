@@ -20,12 +20,6 @@
 . "$(dirname "$0")/desktop_lib.sh"
 hide_xinput=$4
 
-failed=""
-check() {
-  echo "CHECK $WM $1 $2 $3"
-  [ "$2" = PASS ] || failed="$failed $1"
-}
-
 start_x
 start_desktop "$WM"
 echo "DESKTOP $WM ready in $desktop_ms ms; work area: $workarea"
@@ -206,10 +200,4 @@ if [ -z "${KEYBOARD_ONLY_COPIES:-}" ]; then
   [ "$WM" != bare ] || name=giveback giveback_check xinput
 fi
 
-if [ -z "$wrote" ]; then
-  check quiet PASS "the program wrote nothing"
-else
-  check quiet FAIL "the program wrote: $wrote"
-fi
-[ -z "$failed" ] || { echo "FAIL ($WM):$failed" >&2; exit 1; }
-echo "PASS ($WM)"
+finish_checks

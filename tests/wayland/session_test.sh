@@ -40,12 +40,6 @@ WAYLAND_PROBE=$4
 e2e="$here/../e2e"
 export LSAN_OPTIONS="suppressions=$e2e/lsan.supp:print_suppressions=0"
 
-failed=""
-check() {
-  echo "CHECK $WM $1 $2 $3"
-  [ "$2" = PASS ] || failed="$failed $1"
-}
-
 start_compositor "$WM"
 read -r screen_width screen_height <<EOF_SCREEN
 $("$PROBE" screen)
@@ -263,10 +257,4 @@ else
 fi
 end_popup_and_window
 
-if [ -z "$wrote" ]; then
-  check quiet PASS "the program wrote nothing"
-else
-  check quiet FAIL "the program wrote: $wrote"
-fi
-[ -z "$failed" ] || { echo "FAIL ($WM):$failed" >&2; exit 1; }
-echo "PASS ($WM)"
+finish_checks
